@@ -1,0 +1,80 @@
+#include "core/EllipsoidState.h"
+
+#include <cmath>
+
+#include "core/FloatingPointError.h"
+
+namespace tarvik {
+
+namespace {
+
+// Bessel 1841 defining constants.
+constexpr double kSemiMajorAxis = 6377397.155;  // a, metres
+constexpr double kFlattening = 0.003342773182;  // f
+
+// The semi-minor axis is a constant of its own: a * (1 - f) in double precision would give
+// 6356078.962819302, one unit in the last place lower than the adopted value.
+constexpr double kSemiMinorAxis = 6356078.962819303;  // b, metres
+
+// 1 - f, written out. The eccentricity is taken from this ratio b/a rather than from f, as
+// sqrt(1 - q^2); the cancellation makes it differ from sqrt(2f - f^2) from the 14th digit on,
+// and the adopted tables carry exactly that value.
+constexpr double kAxisRatio = 0.996657226818;  // q = 1 - f
+
+// Every square is the power with exponent 2.0, so that all squares round the same way.
+double Square(double x) { return std::pow(x, 2.0); }
+
+}  // namespace
+
+void EllipsoidState::InitEllipsoidState() {
+    FloatingPointError::ClearFlags();
+    b = kSemiMinorAxis;
+    a = kSemiMajorAxis;
+    f = kFlattening;
+    e = FloatingPointError::Check(std::sqrt(1.0 - Square(kAxisRatio)), "the eccentricity");
+    // The arc tangent is rounded to a double before the multiplication by 4.
+    pi = FloatingPointError::Check(4.0 * std::atan(1.0), "the circle constant");
+}
+
+double EllipsoidState::Deg2Rad(double x) const {
+    FloatingPointError::ClearFlags();
+    return FloatingPointError::Check((pi / 180.0) * x, "the product of the degree-to-radian conversion");
+}
+
+double EllipsoidState::Rad2Deg(double x) const {
+    FloatingPointError::ClearFlags();
+    return FloatingPointError::Check((180.0 / pi) * x, "the product of the radian-to-degree conversion");
+}
+
+double EllipsoidState::CalculateZone() {
+    using FPE = FloatingPointError;
+    FPE::ClearFlags();
+
+    // The grouping below is the grouping of the adopted steps; it decides the last digits
+    // ((1 / e) * L is not L / e), so no expression may be rearranged.
+    const double e2 = Square(e);
+
+    const double x = Deg2Rad(phi);
+    const double t = std::tan(x);
+    const double atanArgument = FPE::Check((1.0 - e2) * t, "the argument of the arc tangent");
+    psi = std::atan(atanArgument);
+
+    const double s = std::sin(psi);
+    const double c = std::cos(psi);
+    const double k = FPE::Check(e2 * Square(c), "k = e^2 c^2");
+
+    const double r1 = std::sqrt(FPE::Check(1.0 - (2.0 - e2) * k, "the radicand of r1"));
+    const double r2 = std::sqrt(FPE::Check(1.0 - e2, "the radicand of r2"));
+    const double r3 = std::sqrt(FPE::Check(1.0 - k, "the radicand of r3"));
+
+    const double L = std::log(FPE::Check((s * e + r1) / (r3 * r2), "the quotient of the logarithm"));
+
+    const double numerator = FPE::Check(r1 * s, "the numerator r1 s");
+    const double oneMinusK = FPE::Check(1.0 - k, "the factor 1 - k");
+    const double T = numerator / ((1.0 - e2) * oneMinusK);
+
+    const double sum = FPE::Check(T + (1.0 / e) * L, "the sum T + L / e");
+    return FPE::Check((Square(b) * pi) * sum, "the final product");
+}
+
+}  // namespace tarvik

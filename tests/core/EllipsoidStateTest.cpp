@@ -1,0 +1,196 @@
+#include <bit>
+#include <cfenv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "core/EllipsoidState.h"
+#include "core/FloatingPointError.h"
+
+using tarvik::EllipsoidState;
+using tarvik::FloatingPointError;
+
+namespace {
+
+EllipsoidState Initialised() {
+    EllipsoidState state;
+    state.InitEllipsoidState();
+    return state;
+}
+
+std::uint64_t Bits(double x) { return std::bit_cast<std::uint64_t>(x); }
+
+// A reference value printed to `digits` significant digits stands for every number within half
+// a unit of its last digit; the computed value must lie inside that interval.
+void ExpectMatchesPrinted(double printed, double actual, int digits, const char* what) {
+    if (printed == 0.0) {
+        EXPECT_EQ(actual, 0.0) << what;
+        return;
+    }
+    const double lastDigit = std::pow(10.0, std::floor(std::log10(std::fabs(printed))) - (digits - 1));
+    EXPECT_NEAR(actual, printed, 0.5 * lastDigit * (1.0 + 1e-9)) << what;
+}
+
+}  // namespace
+
+TEST(EllipsoidInit, AdoptedConstantsToTheLastBit) {
+    const EllipsoidState state = Initialised();
+    EXPECT_EQ(state.a, 6377397.155);
+    EXPECT_EQ(state.f, 0.003342773182);
+    // b is the adopted constant, not the product a * (1 - f), which is 0x41583F1BBD9ED4DA.
+    EXPECT_EQ(Bits(state.b), 0x41583F1BBD9ED4DBu);
+    // e from sqrt(1 - q^2) with q = 0.996657226818, not sqrt(2f - f^2) = 0.08169683122039497.
+    EXPECT_EQ(Bits(state.e), 0x3FB4EA156247474Eu);
+    EXPECT_EQ(Bits(state.pi), 0x400921FB54442D18u);  // the double nearest pi
+    EXPECT_EQ(state.phi, 0.0);
+    EXPECT_EQ(state.psi, 0.0);
+}
+
+TEST(EllipsoidInit, AAndFEnterNoComputation) {
+    EllipsoidState reference = Initialised();
+    EllipsoidState altered = Initialised();
+    altered.a = 1.0;
+    altered.f = 0.5;
+    reference.phi = altered.phi = 37.5;
+    EXPECT_EQ(Bits(altered.CalculateZone()), Bits(reference.CalculateZone()));
+    EXPECT_EQ(Bits(altered.psi), Bits(reference.psi));
+}
+
+struct ReferenceRow {
+    double phi;        // degrees
+    double psi;        // radians
+    double psiDegrees;
+    double z;          // square metres
+};
+
+void PrintTo(const ReferenceRow& row, std::ostream* out) { *out << "phi = " << row.phi; }
+
+class ReferenceTable : public testing::TestWithParam<ReferenceRow> {};
+
+// The published reference rows, rounded to 10 significant digits.
+INSTANTIATE_TEST_SUITE_P(PublishedRows, ReferenceTable, testing::Values(
+    ReferenceRow{0, 0, 0, 0},
+    ReferenceRow{30, 0.5207038653, 29.83413386, 1.270609228e14},
+    ReferenceRow{45, 0.7820498157, 44.80815381, 1.798918484e14},
+    ReferenceRow{60, 1.044292931, 59.83357755, 2.205680051e14},
+    ReferenceRow{90, 1.570796327, 90, 2.549753571e14},
+    ReferenceRow{-45, -0.7820498157, -44.80815381, -1.798918484e14},
+    ReferenceRow{100, -1.395114581, -79.93417742, -2.510677673e14},
+    ReferenceRow{135, -0.7820498157, -44.80815381, -1.798918484e14},
+    ReferenceRow{180, -1.216473051e-16, -6.969877169e-15, -0.01554315909},
+    ReferenceRow{270, 1.570796327, 90, 2.549753571e14}),
+    [](const testing::TestParamInfo<ReferenceRow>& info) {
+        const double phi = info.param.phi;
+        return (phi < 0 ? "minus" : "phi") + std::to_string(static_cast<int>(std::fabs(phi)));
+    });
+
+TEST_P(ReferenceTable, MatchesToTenDigits) {
+    const ReferenceRow row = GetParam();
+    EllipsoidState state = Initialised();
+    state.phi = row.phi;
+    const double z = state.CalculateZone();
+    ExpectMatchesPrinted(row.psi, state.psi, 10, "psi");
+    ExpectMatchesPrinted(row.psiDegrees, state.Rad2Deg(state.psi), 10, "Rad2Deg(psi)");
+    ExpectMatchesPrinted(row.z, z, 10, "z");
+    EXPECT_EQ(state.phi, row.phi) << "phi is read, never changed";
+}
+
+TEST(CalculateZone, EquatorGivesExactZeros) {
+    EllipsoidState state = Initialised();
+    state.psi = 1.0;
+    state.phi = 0.0;
+    EXPECT_EQ(state.CalculateZone(), 0.0);
+    EXPECT_EQ(state.psi, 0.0);
+}
+
+TEST(CalculateZone, PoleAndItsAliases) {
+    EllipsoidState state = Initialised();
+    state.phi = 90.0;
+    const double z = state.CalculateZone();
+    // x is the double nearest pi/2; atan of the huge tangent gives back that same double.
+    EXPECT_EQ(state.psi, state.Deg2Rad(90.0));
+    EXPECT_EQ(state.Rad2Deg(state.psi), 90.0);
+    ExpectMatchesPrinted(5.099507141e14, 2.0 * z, 10, "whole surface");
+
+    // 3pi/2 as a double lies below 3pi/2, so its tangent is positive: 270 behaves like +90,
+    // and the degrees come out one unit below 90.
+    state.phi = 270.0;
+    state.CalculateZone();
+    EXPECT_EQ(state.Rad2Deg(state.psi), std::nextafter(90.0, 0.0));
+}
+
+TEST(CalculateZone, HalfTurnConversionIsExactlyPi) {
+    const EllipsoidState state = Initialised();
+    EXPECT_EQ(state.Deg2Rad(180.0), state.pi);
+}
+
+TEST(CalculateZone, TangentPeriodMapsLatitudesOntoEachOther) {
+    // phi and phi - 180 differ only by the rounding of x, which the tangent magnifies little here.
+    for (const double phi : {100.0, 135.0, 200.0, 359.0, -100.0}) {
+        EllipsoidState shifted = Initialised();
+        EllipsoidState base = Initialised();
+        shifted.phi = phi;
+        base.phi = phi - 180.0;
+        const double zShifted = shifted.CalculateZone();
+        const double zBase = base.CalculateZone();
+        EXPECT_NEAR(shifted.psi, base.psi, 1e-14) << phi;
+        EXPECT_NEAR(zShifted, zBase, 1e-13 * std::fabs(zBase) + 1e-3) << phi;
+    }
+}
+
+TEST(CalculateZone, OddInLatitude) {
+    for (const double phi : {0.001, 1.0, 12.5, 45.0, 67.891, 89.999}) {
+        EllipsoidState north = Initialised();
+        EllipsoidState south = Initialised();
+        north.phi = phi;
+        south.phi = -phi;
+        const double zNorth = north.CalculateZone();
+        const double zSouth = south.CalculateZone();
+        EXPECT_EQ(south.psi, -north.psi) << phi;
+        // Equal up to rounding: the logarithm's argument is not symmetric in s, and the logarithm
+        // of a number near 1 carries an absolute error of up to about 0.3 m^2 into each z; on top
+        // come a few units in the last place of z itself.
+        EXPECT_LE(std::fabs(zNorth + zSouth), 16.0 * std::numeric_limits<double>::epsilon() * std::fabs(zNorth) + 0.6)
+            << phi;
+    }
+}
+
+TEST(CalculateZone, InfiniteLatitudeFailsAtTheArcTangentArgument) {
+    for (const double phi : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
+        EllipsoidState state = Initialised();
+        state.psi = 0.25;  // from an earlier calculation
+        state.phi = phi;
+        try {
+            state.CalculateZone();
+            ADD_FAILURE() << "no error for phi = " << phi;
+        } catch (const FloatingPointError& error) {
+            EXPECT_EQ(error.step(), "the argument of the arc tangent");
+            EXPECT_TRUE(error.flags() & FE_INVALID);
+        }
+        EXPECT_EQ(state.psi, 0.25) << "psi is stored only after its arc tangent";
+        EXPECT_EQ(state.phi, phi);
+    }
+}
+
+TEST(Rad2Deg, OverflowIsAnError) {
+    const EllipsoidState state = Initialised();
+    try {
+        state.Rad2Deg(1e307);
+        ADD_FAILURE() << "no error";
+    } catch (const FloatingPointError& error) {
+        EXPECT_TRUE(error.flags() & FE_OVERFLOW);
+        EXPECT_NE(std::string(error.what()).find("overflow"), std::string::npos);
+    }
+    EXPECT_NO_THROW(state.Rad2Deg(3e306));
+}
+
+TEST(FloatingPointErrorFlags, StaleFlagsFromOtherCodeDoNotFailACalculation) {
+    EllipsoidState state = Initialised();
+    std::feraiseexcept(FE_INVALID | FE_OVERFLOW | FE_DIVBYZERO);
+    state.phi = 45.0;
+    EXPECT_NO_THROW(state.CalculateZone());
+    std::feraiseexcept(FE_OVERFLOW);
+    EXPECT_NO_THROW(state.Rad2Deg(state.psi));
+}
