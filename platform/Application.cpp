@@ -1,0 +1,24 @@
+#include "platform/Application.h"
+
+#include <exception>
+
+#include "platform/ErrorReport.h"
+
+namespace tarvik::platform {
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    setApplicationName(QStringLiteral(TARVIK_APP_NAME));
+    setApplicationVersion(QStringLiteral(TARVIK_APP_VERSION));
+}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        ErrorReport::Fatal(error);
+        exit(1);
+        return true;
+    }
+}
+
+}  // namespace tarvik::platform

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QApplication>
+
+namespace tarvik::platform {
+
+// The toolkit's application with the program's identity. An error that escapes an event handler
+// is reported on standard error and ends the program with exit status 1, instead of unwinding
+// through the toolkit, which cannot pass exceptions on.
+class Application : public QApplication {
+public:
+    Application(int& argc, char** argv);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+}  // namespace tarvik::platform

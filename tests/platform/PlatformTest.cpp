@@ -1,0 +1,138 @@
+#include <QKeyEvent>
+#include <QLocale>
+#include <QTest>
+
+#include "platform/LocaleNumbers.h"
+#include "platform/TextBoxEvents.h"
+#include "platform/Twips.h"
+#include "platform/TypeMismatchError.h"
+
+using tarvik::platform::LocaleNumbers;
+using tarvik::platform::TextBoxEvents;
+using tarvik::platform::Twips;
+using tarvik::platform::TypeMismatchError;
+
+Q_DECLARE_METATYPE(Qt::Key)
+Q_DECLARE_METATYPE(Qt::KeyboardModifiers)
+
+class PlatformTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { QLocale::setDefault(QLocale::c()); }
+    void cleanupTestCase() { QLocale::setDefault(QLocale::system()); }
+
+    void textToDouble_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<double>("value");
+
+        QTest::newRow("comma locale reads its separator") << "de_DE" << "45,0" << true << 45.0;
+        QTest::newRow("full stop locale reads its separator") << "en_US" << "52.5" << true << 52.5;
+        QTest::newRow("sign and exponent") << "de_DE" << "-1,5e1" << true << -15.0;
+        QTest::newRow("blanks around") << "de_DE" << "  7,25 " << true << 7.25;
+        QTest::newRow("group separators of the locale") << "de_DE" << "1.234,5" << true << 1234.5;
+        QTest::newRow("full stop where the comma is the separator") << "de_DE" << "45.0" << false << 0.0;
+        QTest::newRow("comma where the full stop is the separator") << "en_US" << "45,0" << false << 0.0;
+        QTest::newRow("empty") << "de_DE" << "" << false << 0.0;
+        QTest::newRow("lone separator") << "de_DE" << "," << false << 0.0;
+        QTest::newRow("two separators") << "de_DE" << "1,2,5" << false << 0.0;
+        QTest::newRow("letters") << "en_US" << "north" << false << 0.0;
+        QTest::newRow("infinity") << "en_US" << "inf" << false << 0.0;
+        QTest::newRow("not a number") << "en_US" << "nan" << false << 0.0;
+        QTest::newRow("exponent out of range") << "en_US" << "1e400" << false << 0.0;
+    }
+
+    void textToDouble() {
+        QFETCH(QString, locale);
+        QFETCH(QString, text);
+        QFETCH(bool, accepted);
+        QFETCH(double, value);
+        QLocale::setDefault(QLocale(locale));
+        if (accepted) {
+            QCOMPARE(LocaleNumbers::TextToDouble(text), value);
+        } else {
+            try {
+                LocaleNumbers::TextToDouble(text);
+                QFAIL("accepted a text that is no number");
+            } catch (const TypeMismatchError& error) {
+                QCOMPARE(error.text(), text);
+            }
+        }
+    }
+
+    void doubleToText_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+
+        // 15 significant digits, the trailing zero of 6356078.96281930 dropped, no group separators.
+        QTest::newRow("b, comma") << "de_DE" << 6356078.962819303 << "6356078,9628193";
+        QTest::newRow("b, full stop") << "en_US" << 6356078.962819303 << "6356078.9628193";
+        QTest::newRow("e") << "de_DE" << 0.08169683122039581 << "0,0816968312203958";
+        QTest::newRow("large value stays without exponent") << "en_US" << 254975357123456.7 << "254975357123457";
+        QTest::newRow("tiny negative value") << "en_US" << -6.969877169e-15 << "-6.969877169E-15";
+        QTest::newRow("whole number") << "de_DE" << 90.0 << "90";
+    }
+
+    void doubleToText() {
+        QFETCH(QString, locale);
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QLocale::setDefault(QLocale(locale));
+        QCOMPARE(LocaleNumbers::DoubleToText(value), text);
+        QCOMPARE(LocaleNumbers::TextToDouble(text), QLocale(locale).toDouble(text));
+    }
+
+    void designedNumberTextsTakeTheUserSeparator() {
+        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+        QCOMPARE(LocaleNumbers::WithUserDecimalPoint(QStringLiteral("6377397,155")), QStringLiteral("6377397.155"));
+        QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+        QCOMPARE(LocaleNumbers::WithUserDecimalPoint(QStringLiteral("45,0")), QStringLiteral("45,0"));
+    }
+
+    void characterCodes_data() {
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<qint16>>("codes");
+
+        const Qt::KeyboardModifiers none = Qt::NoModifier;
+        QTest::newRow("Delete types nothing despite its text") << Qt::Key_Delete << none << "\x7f" << QList<qint16>{};
+        QTest::newRow("Tab types nothing") << Qt::Key_Tab << none << "\t" << QList<qint16>{};
+        QTest::newRow("arrow") << Qt::Key_Left << none << "" << QList<qint16>{};
+        QTest::newRow("Home") << Qt::Key_Home << none << "" << QList<qint16>{};
+        QTest::newRow("function key") << Qt::Key_F5 << none << "" << QList<qint16>{};
+        QTest::newRow("Shift alone") << Qt::Key_Shift << none << "" << QList<qint16>{};
+        QTest::newRow("Enter") << Qt::Key_Return << none << "\r" << QList<qint16>{13};
+        QTest::newRow("keypad Enter") << Qt::Key_Enter << none << "" << QList<qint16>{13};
+        QTest::newRow("Backspace") << Qt::Key_Backspace << none << "" << QList<qint16>{8};
+        QTest::newRow("Escape") << Qt::Key_Escape << none << "" << QList<qint16>{27};
+        QTest::newRow("Ctrl+C") << Qt::Key_C << Qt::KeyboardModifiers(Qt::ControlModifier) << "c" << QList<qint16>{3};
+        QTest::newRow("Ctrl+V") << Qt::Key_V << Qt::KeyboardModifiers(Qt::ControlModifier) << "v" << QList<qint16>{22};
+        QTest::newRow("digit") << Qt::Key_7 << none << "7" << QList<qint16>{55};
+        QTest::newRow("comma") << Qt::Key_Comma << none << "," << QList<qint16>{44};
+        QTest::newRow("Arabic decimal separator") << Qt::Key_unknown << none << "\u066B" << QList<qint16>{1643};
+        QTest::newRow("code above 0x7FFF is negative") << Qt::Key_unknown << none << "\uFF0C" << QList<qint16>{-244};
+    }
+
+    void characterCodes() {
+        QFETCH(Qt::Key, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(QString, text);
+        QFETCH(QList<qint16>, codes);
+        const QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+        QCOMPARE(TextBoxEvents::CharacterCodes(event), codes);
+    }
+
+    void twips() {
+        QCOMPARE(Twips::ToPixels(2595, 96.0), 173);   // 15 twips a pixel at 96 DPI
+        QCOMPARE(Twips::ToPixels(1440, 144.0), 144);  // one inch is the logical DPI
+        QCOMPARE(Twips::FromPixels(1, 96.0), 15.0f);
+        QCOMPARE(Twips::ToPixels(QRect(2760, 600, 1815, 255), 96.0, 96.0), QRect(184, 40, 121, 17));
+    }
+};
+
+QTEST_MAIN(PlatformTest)
+#include "PlatformTest.moc"

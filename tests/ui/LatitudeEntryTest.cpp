@@ -1,0 +1,218 @@
+#include <cmath>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "WindowFixture.h"
+
+Q_DECLARE_METATYPE(Qt::Key)
+
+namespace {
+
+// A reference value printed to 10 significant digits stands for the interval of half a unit of
+// its last digit.
+bool MatchesTenDigits(double actual, double printed) {
+    if (printed == 0.0) return actual == 0.0;
+    const double lastDigit = std::pow(10.0, std::floor(std::log10(std::fabs(printed))) - 9);
+    return std::fabs(actual - printed) <= 0.5 * lastDigit * (1.0 + 1e-9);
+}
+
+void Type(QWidget* box, const QString& keys) {
+    for (const QChar key : keys) {
+        QTest::keyClick(box, key.toLatin1());
+    }
+}
+
+}  // namespace
+
+class LatitudeEntryTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void keyFilter_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+
+        QTest::newRow("digits and the comma where it is the separator") << "de_DE" << "52,5" << "52,5";
+        QTest::newRow("full stop dropped where the comma is the separator") << "de_DE" << "52.5" << "525";
+        QTest::newRow("digits and the full stop where it is the separator") << "en_US" << "52.5" << "52.5";
+        QTest::newRow("comma dropped where the full stop is the separator") << "en_US" << "52,5" << "525";
+        QTest::newRow("two separators both pass") << "de_DE" << "1,,2" << "1,,2";
+        QTest::newRow("signs, blank, exponent and letters dropped") << "de_DE" << "-4 5+e1x" << "451";
+        QTest::newRow("other printable characters dropped") << "en_US" << "4;5'/*" << "45";
+    }
+
+    void keyFilter() {
+        QFETCH(QString, locale);
+        QFETCH(QString, typed);
+        WindowFixture fixture(locale);
+        auto* box = fixture.control<QLineEdit>("txtPhi");
+        box->setFocus();
+        box->clear();
+        Type(box, typed);
+        QTEST(box->text(), "shown");
+    }
+
+    void controlKeysAndEditingKeysStillWork() {
+        WindowFixture fixture(QStringLiteral("de_DE"));
+        auto* box = fixture.control<QLineEdit>("txtPhi");
+        box->setFocus();
+        box->setText(QStringLiteral("1234"));
+        box->end(false);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QCOMPARE(box->text(), QStringLiteral("123"));
+        QTest::keyClick(box, Qt::Key_Left);
+        QTest::keyClick(box, Qt::Key_Left);
+        QTest::keyClick(box, Qt::Key_Delete);
+        QCOMPARE(box->text(), QStringLiteral("13"));
+        QTest::keyClick(box, Qt::Key_Home);
+        QTest::keyClick(box, Qt::Key_Delete);
+        QCOMPARE(box->text(), QStringLiteral("3"));
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyClick(box, '9');
+        QCOMPARE(box->text(), QStringLiteral("39"));
+
+        // Ctrl+A, Ctrl+X and Ctrl+V pass the filter as control codes and do their usual work;
+        // pasted text is not filtered, so a negative latitude can come in this way.
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(box->text(), QString());
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("39"));
+        QApplication::clipboard()->setText(QStringLiteral("-45"));
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box->text(), QStringLiteral("-45"));
+    }
+
+    void focusSelectsTheWholeText() {
+        WindowFixture fixture(QStringLiteral("de_DE"));
+        auto* box = fixture.control<QLineEdit>("txtPhi");
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(5, box->height() / 2));
+        QCOMPARE(QApplication::focusWidget(), box);
+        QCOMPARE(box->selectedText(), QStringLiteral("45,0"));
+        QTest::keyClick(box, '3');
+        QCOMPARE(box->text(), QStringLiteral("3"));
+    }
+
+    void enterAndButtonCalculate_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("phi");
+        QTest::addColumn<double>("psiDegrees");
+        QTest::addColumn<double>("z");
+
+        // The published reference rows, to 10 significant digits.
+        QTest::newRow("30 degrees") << "de_DE" << "30" << 29.83413386 << 1.270609228e14;
+        QTest::newRow("preset 45,0 under a comma locale") << "de_DE" << "45,0" << 44.80815381 << 1.798918484e14;
+        QTest::newRow("preset 45.0 under a full stop locale") << "en_US" << "45.0" << 44.80815381 << 1.798918484e14;
+        QTest::newRow("pasted negative latitude") << "de_DE" << "-45" << -44.80815381 << -1.798918484e14;
+        QTest::newRow("pole") << "en_US" << "90" << 90.0 << 2.549753571e14;
+        QTest::newRow("beyond the pole") << "de_DE" << "100" << -79.93417742 << -2.510677673e14;
+        QTest::newRow("half turn") << "en_US" << "180" << -6.969877169e-15 << -0.01554315909;
+    }
+
+    void enterAndButtonCalculate() {
+        QFETCH(QString, locale);
+        QFETCH(QString, phi);
+        QFETCH(double, psiDegrees);
+        QFETCH(double, z);
+        WindowFixture fixture(locale);
+        auto* box = fixture.control<QLineEdit>("txtPhi");
+        auto* lblPsi = fixture.control<QLabel>("lblPsi");
+        auto* lblZ = fixture.control<QLabel>("lblZ");
+        const QLocale numbers(locale);
+
+        box->setFocus();
+        box->setText(phi);
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(box->text(), phi);  // the carriage return leaves the single-line text as it was
+        const QString psiByEnter = lblPsi->text();
+        const QString zByEnter = lblZ->text();
+        QVERIFY2(MatchesTenDigits(numbers.toDouble(psiByEnter), psiDegrees), qPrintable(psiByEnter));
+        QVERIFY2(MatchesTenDigits(numbers.toDouble(zByEnter), z), qPrintable(zByEnter));
+        QCOMPARE(fixture.window().State().phi, numbers.toDouble(phi));
+
+        lblPsi->setText(QString());
+        lblZ->setText(QString());
+        QTest::mouseClick(fixture.control<QPushButton>("Command1"), Qt::LeftButton);
+        QCOMPARE(lblPsi->text(), psiByEnter);
+        QCOMPARE(lblZ->text(), zByEnter);
+
+        // No group separators, so that a shown number pasted into the box reads the same.
+        QVERIFY(!zByEnter.contains(numbers.groupSeparator()));
+    }
+
+    void textThatIsNoNumberIsReportedAndChangesNothing_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("byEnter");
+
+        QTest::newRow("empty box, Enter") << "de_DE" << "" << true;
+        QTest::newRow("empty box, button") << "de_DE" << "" << false;
+        QTest::newRow("lone separator") << "de_DE" << "," << true;
+        QTest::newRow("two separators") << "de_DE" << "1,,5" << false;
+        QTest::newRow("pasted letters") << "en_US" << "north" << true;
+        QTest::newRow("not a number") << "en_US" << "nan" << false;
+        QTest::newRow("infinity") << "en_US" << "inf" << true;
+        QTest::newRow("exponent out of range") << "en_US" << "1e400" << true;
+        QTest::newRow("full stop under a comma locale") << "de_DE" << "45.5" << false;
+    }
+
+    void textThatIsNoNumberIsReportedAndChangesNothing() {
+        QFETCH(QString, locale);
+        QFETCH(QString, text);
+        QFETCH(bool, byEnter);
+        WindowFixture fixture(locale);
+        auto* box = fixture.control<QLineEdit>("txtPhi");
+        auto* lblPsi = fixture.control<QLabel>("lblPsi");
+        auto* lblZ = fixture.control<QLabel>("lblZ");
+
+        QTest::mouseClick(fixture.control<QPushButton>("Command1"), Qt::LeftButton);  // 45 degrees
+        const QString psiBefore = lblPsi->text();
+        const QString zBefore = lblZ->text();
+        const double phiBefore = fixture.window().State().phi;
+        const double psiStateBefore = fixture.window().State().psi;
+        QCOMPARE(phiBefore, 45.0);
+
+        box->setText(text);
+        {
+            MessageBoxCloser closer;
+            if (byEnter) {
+                box->setFocus();
+                QTest::keyClick(box, Qt::Key_Return);
+            } else {
+                QTest::mouseClick(fixture.control<QPushButton>("Command1"), Qt::LeftButton);
+            }
+            QVERIFY(closer.shown());
+            QVERIFY2(closer.text().contains(QStringLiteral("\u201C%1\u201D").arg(text)), qPrintable(closer.text()));
+            QVERIFY(closer.text().contains(QStringLiteral("latitude in degrees")));
+            QCOMPARE(closer.title(), QStringLiteral("Ellipsoid Zone Area"));
+        }
+        QCOMPARE(lblPsi->text(), psiBefore);
+        QCOMPARE(lblZ->text(), zBefore);
+        QCOMPARE(fixture.window().State().phi, phiBefore);
+        QCOMPARE(fixture.window().State().psi, psiStateBefore);
+        QCOMPARE(box->text(), text);
+        QVERIFY(fixture.window().isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), box);  // once the window is active again
+        QCOMPARE(box->selectedText(), text);
+    }
+
+    void messageFollowsTheLanguage() {
+        WindowFixture fixture(QStringLiteral("de_DE"));
+        fixture.clickLanguage(1);
+        fixture.control<QLineEdit>("txtPhi")->setText(QStringLiteral("x"));
+        MessageBoxCloser closer;
+        QTest::mouseClick(fixture.control<QPushButton>("Command1"), Qt::LeftButton);
+        QVERIFY(closer.shown());
+        QVERIFY2(closer.text().contains(QStringLiteral("\u201Ex\u201C ist keine Zahl")), qPrintable(closer.text()));
+        QVERIFY(closer.text().contains(QStringLiteral("52,5")));
+        QCOMPARE(closer.title(), QStringLiteral("Ellipsoid Zonenfläche"));
+    }
+};
+
+QTEST_MAIN(LatitudeEntryTest)
+#include "LatitudeEntryTest.moc"

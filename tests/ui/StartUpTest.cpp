@@ -1,0 +1,199 @@
+#include <QApplication>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
+
+#include "WindowFixture.h"
+#include "platform/Captions.h"
+#include "ui/modTarvik.h"
+
+using tarvik::ui::frmTarvik;
+
+class StartUpTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startState_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("f");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<QString>("e");
+        QTest::addColumn<QString>("phi");
+        // b and e at 15 significant digits, trailing zeros dropped.
+        QTest::newRow("comma") << "de_DE" << "6377397,155" << "0,003342773182" << "6356078,9628193"
+                               << "0,0816968312203958" << "45,0";
+        QTest::newRow("full stop") << "en_US" << "6377397.155" << "0.003342773182" << "6356078.9628193"
+                                   << "0.0816968312203958" << "45.0";
+    }
+
+    void startState() {
+        QFETCH(QString, locale);
+        WindowFixture fixture(locale);
+        frmTarvik& window = fixture.window();
+
+        QCOMPARE(window.windowTitle(), QStringLiteral("Ellipsoid Zone Area"));
+        QCOMPARE(fixture.control<QLabel>("zlbZ")->text(), QStringLiteral("ellipsoid zone area  z="));
+        QCOMPARE(fixture.control<QLabel>("zlbPhi")->text(), QStringLiteral("geographic latitude  phi ="));
+        QCOMPARE(fixture.control<QGroupBox>("fraEllipsoid")->title(), QStringLiteral("Ellipsoid Data (Bessel 1841)"));
+        QCOMPARE(fixture.control<QRadioButton>("optLanguage", 1)->text(), QStringLiteral("deutsch"));
+        QVERIFY(fixture.control<QRadioButton>("optLanguage", 0)->isChecked());
+        QVERIFY(!fixture.control<QRadioButton>("optLanguage", 1)->isChecked());
+        QCOMPARE(QApplication::focusWidget(), fixture.control<QRadioButton>("optLanguage", 0));
+
+        QTEST(fixture.control<QLabel>("lblA")->text(), "a");
+        QTEST(fixture.control<QLabel>("lblF")->text(), "f");
+        QTEST(fixture.control<QLabel>("lblB")->text(), "b");
+        QTEST(fixture.control<QLabel>("lblE")->text(), "e");
+        QTEST(fixture.control<QLineEdit>("txtPhi")->text(), "phi");
+        QCOMPARE(fixture.control<QLabel>("lblPsi")->text(), QStringLiteral("Result psi"));
+        QCOMPARE(fixture.control<QLabel>("lblZ")->text(), QStringLiteral("Result z"));
+        QCOMPARE(window.State().phi, 0.0);
+        QCOMPARE(window.State().psi, 0.0);
+
+        auto* lblZ = fixture.control<QLabel>("lblZ");
+        QVERIFY(lblZ->font().bold());
+        QCOMPARE(lblZ->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        QVERIFY(!fixture.control<QLabel>("lblPsi")->font().bold());
+        QVERIFY(fixture.control<QLabel>("zlbE")->alignment() & Qt::AlignRight);
+        QVERIFY(fixture.control<QLabel>("lblE")->alignment() & Qt::AlignLeft);
+        QVERIFY(!fixture.control<QPushButton>("Command1")->isDefault());
+        QVERIFY(!fixture.control<QPushButton>("Command1")->autoDefault());
+        QCOMPARE(fixture.control<QWidget>("Command1")->objectName(), QStringLiteral("Command1"));
+    }
+
+    void geometryInPixels() {
+        WindowFixture fixture(QStringLiteral("de_DE"));
+        frmTarvik& window = fixture.window();
+        const double dpi = window.logicalDpiX();
+        auto px = [dpi](int twips) { return qRound(twips * dpi / 1440.0); };
+
+        QCOMPARE(window.size(), QSize(px(4905), px(5295)));
+        QCOMPARE(fixture.control<QWidget>("fraResult")->geometry(), QRect(px(120), px(4140), px(4635), px(1035)));
+        QCOMPARE(fixture.control<QWidget>("lblZ")->geometry(), QRect(px(2760), px(600), px(1815), px(255)));
+        QCOMPARE(fixture.control<QWidget>("txtPhi")->geometry(), QRect(px(2760), px(280), px(1635), px(285)));
+        QCOMPARE(fixture.control<QWidget>("optLanguage", 1)->geometry(), QRect(px(1800), px(600), px(2175), px(255)));
+        QCOMPARE(fixture.control<QWidget>("lblZ")->parentWidget(), fixture.control<QWidget>("fraResult"));
+
+        // Resizing moves and resizes nothing inside.
+        window.resize(window.width() + 200, window.height() + 150);
+        QCOMPARE(fixture.control<QWidget>("lblZ")->geometry(), QRect(px(2760), px(600), px(1815), px(255)));
+    }
+
+    void tabOrder() {
+        WindowFixture fixture(QStringLiteral("de_DE"));
+        auto* english = fixture.control<QRadioButton>("optLanguage", 0);
+        auto* box = fixture.control<QLineEdit>("txtPhi");
+        auto* button = fixture.control<QPushButton>("Command1");
+
+        QCOMPARE(QApplication::focusWidget(), english);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), box);
+        QCOMPARE(box->selectedText(), box->text());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), button);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), english);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), button);
+    }
+
+    void keysRightAfterStartReachTheOptionGroup() {
+        WindowFixture fixture(QStringLiteral("de_DE"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_7);
+        QCOMPARE(fixture.control<QLineEdit>("txtPhi")->text(), QStringLiteral("45,0"));
+    }
+
+    void centring_data() {
+        QTest::addColumn<float>("screen");
+        QTest::addColumn<float>("window");
+        QTest::addColumn<float>("position");
+        QTest::newRow("odd difference keeps its half twip") << 15360.0f << 5025.0f << 5167.5f;
+        QTest::newRow("even difference") << 11520.0f << 5700.0f << 2910.0f;
+        QTest::newRow("window larger than the screen") << 4000.0f << 5025.0f << -512.5f;
+    }
+
+    void centring() {
+        QFETCH(float, screen);
+        QFETCH(float, window);
+        QTEST(frmTarvik::CentredPosition(screen, window), "position");
+    }
+
+    void windowIsCentredOnTheScreen() {
+        WindowFixture fixture(QStringLiteral("de_DE"));
+        const QRect screen = fixture.window().screen()->geometry();
+        const QRect frame = fixture.window().frameGeometry();
+        // The window system adds its frame only once the window is shown, after it was placed:
+        // allow the width of that frame on top of a pixel of rounding.
+        const int slackX = 1 + frame.width() - fixture.window().width();
+        const int slackY = 1 + frame.height() - fixture.window().height();
+        QVERIFY(qAbs(frame.center().x() - screen.center().x()) <= slackX);
+        QVERIFY(qAbs(frame.center().y() - screen.center().y()) <= slackY);
+    }
+
+    // Every caption of both languages is shown whole, with the font the window really got.
+    void captionsFitTheirControls() {
+        WindowFixture fixture(QStringLiteral("de_DE"));
+        QCOMPARE(QFontInfo(fixture.window().font()).family(), QStringLiteral("Liberation Sans"));
+        for (const int language : {1, 0}) {
+            fixture.clickLanguage(language);
+            for (QWidget* control : fixture.window().findChildren<QWidget*>()) {
+                const QFontMetrics metrics(control->font());
+                if (auto* label = qobject_cast<QLabel*>(control)) {
+                    QVERIFY2(metrics.horizontalAdvance(label->text()) <= label->width(), qPrintable(label->text()));
+                    QVERIFY(metrics.height() <= label->height());
+                } else if (auto* frame = qobject_cast<QGroupBox*>(control)) {
+                    QStyleOptionGroupBox option;
+                    option.initFrom(frame);
+                    option.text = frame->title();
+                    option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+                    const QRect title =
+                        frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);
+                    QVERIFY2(title.right() < frame->width(), qPrintable(frame->title()));
+                    QVERIFY2(metrics.horizontalAdvance(frame->title()) <= title.width(), qPrintable(frame->title()));
+                } else if (auto* option = qobject_cast<QRadioButton*>(control)) {
+                    QVERIFY2(option->sizeHint().width() <= option->width(), qPrintable(option->text()));
+                }
+            }
+        }
+    }
+
+    void valueLabelsAreSelectableWithAUnitTip() {
+        WindowFixture fixture(QStringLiteral("de_DE"));
+        for (const char* name : {"lblB", "lblE", "lblPsi", "lblZ"}) {
+            auto* label = fixture.control<QLabel>(name);
+            QVERIFY(label->textInteractionFlags() & Qt::TextSelectableByMouse);
+            QVERIFY(!label->toolTip().isEmpty());
+        }
+        QVERIFY(fixture.control<QLabel>("lblZ")->toolTip().contains(QStringLiteral("square metres")));
+        QVERIFY(fixture.control<QLabel>("lblB")->toolTip().contains(QStringLiteral("metres")));
+        QVERIFY(fixture.control<QLabel>("lblPsi")->toolTip().contains(QStringLiteral("degrees")));
+        QVERIFY(!(fixture.control<QLabel>("zlbZ")->textInteractionFlags() & Qt::TextSelectableByMouse));
+    }
+
+    void windowHasTheProgramIcon() {
+        WindowFixture fixture(QStringLiteral("de_DE"));
+        const QIcon icon = fixture.window().windowIcon();
+        QVERIFY(icon.availableSizes().contains(QSize(16, 16)));
+        QVERIFY(icon.availableSizes().contains(QSize(32, 32)));
+        // The title bar is cyan, the body white.
+        const QImage image = icon.pixmap(32).toImage();
+        QCOMPARE(image.pixelColor(14, 7), QColor(0, 255, 255));
+        QCOMPARE(image.pixelColor(14, 16), QColor(255, 255, 255));
+    }
+
+    void noSeparatorMeansNoWindow() {
+        const int status = modTarvik::Main(*qApp, [](char16_t*, int) {});
+        QCOMPARE(status, 1);
+        QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    }
+};
+
+QTEST_MAIN(StartUpTest)
+#include "StartUpTest.moc"

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <memory>
+
+#include <QApplication>
+#include <QLocale>
+#include <QTest>
+#include <QTimer>
+
+#include "locale/DecimalSeparator.h"
+#include "ui/frmTarvik.h"
+
+// A main window as the program starts it, under the given regional settings: the separator is
+// queried from the locale first, then the window is created, loaded and shown. The default locale
+// goes back to the system's when the fixture ends.
+class WindowFixture {
+public:
+    explicit WindowFixture(const QString& localeName) {
+        const QLocale locale(localeName);
+        QLocale::setDefault(locale);
+        const QString separator = locale.decimalPoint();
+        modTarvik::QueryDecimalSeparator([separator](char16_t* buffer, int) {
+            std::copy_n(separator.utf16(), separator.size(), buffer);
+        });
+        window_ = std::make_unique<tarvik::ui::frmTarvik>();
+        window_->Show();
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    }
+
+    ~WindowFixture() { QLocale::setDefault(QLocale::system()); }
+
+    tarvik::ui::frmTarvik& window() { return *window_; }
+
+    template <typename Control>
+    Control* control(const char* name, int index = -1) const {
+        auto* control = qobject_cast<Control*>(window_->Control(QString::fromLatin1(name), index));
+        if (control == nullptr) {
+            qFatal("no control %s(%d) of the expected kind", name, index);
+        }
+        return control;
+    }
+
+    // Clicks element index of the language options on its indicator, where a click counts.
+    void clickLanguage(int index) {
+        QWidget* option = control<QWidget>("optLanguage", index);
+        QTest::mouseClick(option, Qt::LeftButton, Qt::NoModifier, QPoint(6, option->height() / 2));
+    }
+
+private:
+    std::unique_ptr<tarvik::ui::frmTarvik> window_;
+};
+
+// While it lives, closes each modal message box as soon as it is shown, keeping its text.
+class MessageBoxCloser {
+public:
+    MessageBoxCloser();
+    bool shown() const { return shown_; }
+    const QString& text() const { return text_; }
+    const QString& title() const { return title_; }
+
+private:
+    QTimer timer_;
+    bool shown_ = false;
+    QString text_;
+    QString title_;
+};

@@ -1,0 +1,254 @@
+#include "ui/frmTarvik.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+
+#include "core/FloatingPointError.h"
+#include "locale/DecimalSeparator.h"
+#include "platform/Captions.h"
+#include "platform/ErrorReport.h"
+#include "platform/LocaleNumbers.h"
+#include "platform/TextBoxEvents.h"
+#include "platform/Twips.h"
+#include "platform/TypeMismatchError.h"
+#include "ui/ControlTable.h"
+#include "ui/WindowIcon.h"
+
+namespace tarvik::ui {
+
+using platform::LocaleNumbers;
+using platform::Twips;
+
+namespace {
+
+QString Key(const QString& name, int index) {
+    return index < 0 ? name : name + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
+}
+
+// The layout's heights suit an 8.25 point face. Desktops default to larger and wider faces, in
+// which the longer German captions would be cut off, so the window brings its own: Liberation
+// Sans has the metrics of the classic sans-serif faces the layout was drawn with.
+QFont DesignFont() {
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(8.25);
+    return font;
+}
+
+}  // namespace
+
+frmTarvik::frmTarvik(QWidget* parent) : QWidget(parent) {
+    setObjectName(QString::fromLatin1(kWindowName));
+    setWindowTitle(QStringLiteral("Ellipsoid Zone Area"));
+    setWindowIcon(WindowIcon::Icon());
+    setFont(DesignFont());
+    resize(Twips::ToPixels(kClientWidth, logicalDpiX()), Twips::ToPixels(kClientHeight, logicalDpiY()));
+    controls_.insert(objectName(), this);
+    CreateControls();
+}
+
+void frmTarvik::CreateControls() {
+    std::vector<std::pair<int, QWidget*>> tabOrder;
+    for (const ControlSpec& spec : kControls) {
+        QWidget* container = controls_.value(QString::fromLatin1(spec.container));
+        QString text = QString::fromUtf8(spec.text);
+        if (spec.settings & kNumberText) {
+            text = LocaleNumbers::WithUserDecimalPoint(text);
+        }
+
+        QWidget* control = nullptr;
+        switch (spec.kind) {
+            case ControlKind::Frame:
+                control = new QGroupBox(text, container);
+                break;
+            case ControlKind::OptionButton: {
+                auto* option = new QRadioButton(text, container);
+                option->setChecked(spec.settings & kSelected);
+                const auto index = static_cast<std::int16_t>(spec.index);
+                connect(option, &QRadioButton::clicked, this, [this, index] { optLanguage_Click(index); });
+                optLanguage_.at(spec.index) = option;
+                control = option;
+                break;
+            }
+            case ControlKind::Label: {
+                auto* label = new QLabel(text, container);
+                label->setAlignment(((spec.settings & kRightAligned) ? Qt::AlignRight : Qt::AlignLeft) |
+                                    Qt::AlignVCenter);
+                if (spec.settings & kValueLabel) {
+                    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+                }
+                if (spec.settings & kBoldRed) {
+                    QFont bold = label->font();
+                    bold.setBold(true);
+                    label->setFont(bold);
+                    QPalette red = label->palette();
+                    red.setColor(QPalette::WindowText, QColor(255, 0, 0));
+                    label->setPalette(red);
+                }
+                control = label;
+                break;
+            }
+            case ControlKind::TextBox: {
+                auto* box = new QLineEdit(text, container);
+                box->setMaxLength(std::numeric_limits<int>::max());
+                new platform::TextBoxEvents(
+                    box, [this] { txtPhi_GotFocus(); }, [this](std::int16_t& key) { txtPhi_KeyPress(key); });
+                txtPhi_ = box;
+                control = box;
+                break;
+            }
+            case ControlKind::CommandButton: {
+                auto* button = new QPushButton(text, container);
+                // Neither default nor cancel button: Enter in the latitude box goes to its key filter.
+                button->setAutoDefault(false);
+                button->setDefault(false);
+                connect(button, &QPushButton::clicked, this, &frmTarvik::Command1_Click);
+                Command1_ = button;
+                control = button;
+                break;
+            }
+        }
+
+        control->setObjectName(QString::fromLatin1(spec.name));
+        if (spec.index >= 0) {
+            control->setProperty("index", spec.index);
+        }
+        control->setGeometry(Twips::ToPixels(QRect(spec.left, spec.top, spec.width, spec.height), logicalDpiX(),
+                                             logicalDpiY()));
+        controls_.insert(Key(control->objectName(), spec.index), control);
+        if (control->focusPolicy() & Qt::TabFocus) {
+            tabOrder.emplace_back(spec.tabIndex, control);
+        }
+    }
+
+    std::sort(tabOrder.begin(), tabOrder.end());
+    for (std::size_t i = 1; i < tabOrder.size(); ++i) {
+        QWidget::setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
+    }
+
+    lblB_ = qobject_cast<QLabel*>(Control(QStringLiteral("lblB")));
+    lblE_ = qobject_cast<QLabel*>(Control(QStringLiteral("lblE")));
+    lblPsi_ = qobject_cast<QLabel*>(Control(QStringLiteral("lblPsi")));
+    lblZ_ = qobject_cast<QLabel*>(Control(QStringLiteral("lblZ")));
+    ApplyUnitTips(Language::English);
+}
+
+void frmTarvik::ApplyUnitTips(Language language) {
+    for (const UnitTip& tip : kUnitTips) {
+        Control(QString::fromLatin1(tip.target))->setToolTip(QString::fromUtf8(tip.text.in(language)));
+    }
+}
+
+QWidget* frmTarvik::Control(const QString& name, int index) const { return controls_.value(Key(name, index)); }
+
+float frmTarvik::CentredPosition(float screenExtent, float windowExtent) {
+    FloatingPointError::ClearFlags();
+    return FloatingPointError::Check((screenExtent - windowExtent) / 2.0f, "the centring of the window");
+}
+
+void frmTarvik::Show() {
+    if (!loaded_) {
+        Form_Load();
+        loaded_ = true;
+        optLanguage_[0]->setFocus();
+    }
+    show();
+}
+
+void frmTarvik::Form_Load() {
+    // Each extent is read anew from the toolkit: the whole primary screen, not its free area, and
+    // the window with its frame as far as the window system has told the toolkit about it.
+    const double dpiX = logicalDpiX();
+    const double dpiY = logicalDpiY();
+    const float top = CentredPosition(Twips::FromPixels(QGuiApplication::primaryScreen()->geometry().height(), dpiY),
+                                      Twips::FromPixels(frameGeometry().height(), dpiY));
+    const float left = CentredPosition(Twips::FromPixels(QGuiApplication::primaryScreen()->geometry().width(), dpiX),
+                                       Twips::FromPixels(frameGeometry().width(), dpiX));
+    move(Twips::ToPixels(left, dpiX), Twips::ToPixels(top, dpiY));
+
+    state_.InitEllipsoidState();
+    lblB_->setText(LocaleNumbers::DoubleToText(state_.b));
+    lblE_->setText(LocaleNumbers::DoubleToText(state_.e));
+}
+
+void frmTarvik::Command1_Click() {
+    const QString text = txtPhi_->text();
+    try {
+        // The calculation runs on a copy, and the window takes its results only when all of them
+        // are there: a text that is no number changes nothing.
+        EllipsoidState calculation = state_;
+        calculation.phi = LocaleNumbers::TextToDouble(text);
+        const double z = calculation.CalculateZone();
+        const QString psiText = LocaleNumbers::DoubleToText(calculation.Rad2Deg(calculation.psi));
+        const QString zText = LocaleNumbers::DoubleToText(z);
+        state_ = calculation;
+        lblPsi_->setText(psiText);
+        lblZ_->setText(zText);
+    } catch (const platform::TypeMismatchError&) {
+        const QString example = LocaleNumbers::WithUserDecimalPoint(QStringLiteral("52,5"));
+        ReportCalculationProblem(QString::fromUtf8(kNotALatitude.in(CurrentLanguage())).arg(text, example));
+    } catch (const FloatingPointError& error) {
+        ReportCalculationProblem(
+            QString::fromUtf8(kCalculationFailed.in(CurrentLanguage())).arg(text, QString::fromStdString(error.what())));
+    }
+}
+
+void frmTarvik::ReportCalculationProblem(const QString& message) {
+    platform::ErrorReport::Warning(this, windowTitle(), message);
+    activateWindow();
+    txtPhi_->setFocus(Qt::OtherFocusReason);
+    txtPhi_GotFocus();
+}
+
+void frmTarvik::txtPhi_GotFocus() { txtPhi_->setSelection(0, static_cast<int>(txtPhi_->text().size())); }
+
+void frmTarvik::txtPhi_KeyPress(std::int16_t& keyAscii) {
+    if (keyAscii == LocaleNumbers::TextToDouble(modTarvik::DecimalCode)) {
+        return;  // the user's decimal separator
+    }
+    if (keyAscii == 13) {
+        Command1_Click();  // Enter calculates; the carriage return still goes on to the box
+        return;
+    }
+    if (keyAscii >= '0' && keyAscii <= '9') {
+        return;
+    }
+    if (keyAscii < 32) {
+        return;  // control codes: Backspace, Escape, Ctrl+C, Ctrl+V, Ctrl+X, ...
+    }
+    keyAscii = 0;
+}
+
+void frmTarvik::optLanguage_Click(std::int16_t /*index*/) { ApplyLanguage(); }
+
+void frmTarvik::ApplyLanguage() {
+    Language language;
+    if (optLanguage_[0]->isChecked()) {
+        language = Language::English;
+    } else if (optLanguage_[1]->isChecked()) {
+        language = Language::German;
+    } else {
+        return;
+    }
+    for (const CaptionRow& row : kCaptions) {
+        platform::SetCaption(Control(QString::fromLatin1(row.target), row.index),
+                             QString::fromUtf8(row.text.in(language)));
+    }
+    ApplyUnitTips(language);
+}
+
+Language frmTarvik::CurrentLanguage() const {
+    return optLanguage_[1]->isChecked() ? Language::German : Language::English;
+}
+
+}  // namespace tarvik::ui

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include <QHash>
+#include <QString>
+#include <QWidget>
+
+#include "core/EllipsoidState.h"
+#include "ui/CaptionTable.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace tarvik::ui {
+
+// The program's only window: the Bessel ellipsoid's constants, the latitude box and the results.
+// Its controls come from the control table; it owns the ellipsoid state for its whole life.
+class frmTarvik : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit frmTarvik(QWidget* parent = nullptr);
+
+    // Loads the window on the first call (centring, ellipsoid state, b and e), then shows it.
+    void Show();
+
+    double Rad2Deg(double x) const { return state_.Rad2Deg(x); }
+    const EllipsoidState& State() const { return state_; }
+
+    // The control of the given name, and element index of a control array.
+    QWidget* Control(const QString& name, int index = -1) const;
+
+    // Where a window of the given extent starts so that it is centred on a screen of the given
+    // extent, both in twips: single-precision arithmetic, neither rounded nor kept on screen.
+    static float CentredPosition(float screenExtent, float windowExtent);
+
+private:
+    void CreateControls();
+    void Form_Load();
+    void Command1_Click();
+    void optLanguage_Click(std::int16_t index);
+    void txtPhi_GotFocus();
+    void txtPhi_KeyPress(std::int16_t& keyAscii);
+    void ApplyLanguage();
+
+    // The language of the option that is on; English at start.
+    Language CurrentLanguage() const;
+    void ApplyUnitTips(Language language);
+    // Warns in the current language, then hands the latitude box back with its text selected.
+    void ReportCalculationProblem(const QString& message);
+
+    EllipsoidState state_;
+    bool loaded_ = false;
+    QHash<QString, QWidget*> controls_;
+    std::array<QRadioButton*, 2> optLanguage_{};
+    QLineEdit* txtPhi_ = nullptr;
+    QPushButton* Command1_ = nullptr;
+    QLabel* lblB_ = nullptr;
+    QLabel* lblE_ = nullptr;
+    QLabel* lblPsi_ = nullptr;
+    QLabel* lblZ_ = nullptr;
+};
+
+}  // namespace tarvik::ui
