@@ -22,6 +22,7 @@
 #include "platform/Twips.h"
 #include "platform/TypeMismatchError.h"
 #include "ui/ControlTable.h"
+#include "ui/LatitudeCalculation.h"
 #include "ui/WindowIcon.h"
 
 namespace tarvik::ui {
@@ -184,16 +185,9 @@ void frmTarvik::Form_Load() {
 void frmTarvik::Command1_Click() {
     const QString text = txtPhi_->text();
     try {
-        // The calculation runs on a copy, and the window takes its results only when all of them
-        // are there: a text that is no number changes nothing.
-        EllipsoidState calculation = state_;
-        calculation.phi = LocaleNumbers::TextToDouble(text);
-        const double z = calculation.CalculateZone();
-        const QString psiText = LocaleNumbers::DoubleToText(calculation.Rad2Deg(calculation.psi));
-        const QString zText = LocaleNumbers::DoubleToText(z);
-        state_ = calculation;
-        lblPsi_->setText(psiText);
-        lblZ_->setText(zText);
+        const LatitudeCalculation::Texts results = LatitudeCalculation::Run(state_, text);
+        lblPsi_->setText(results.psiDegrees);
+        lblZ_->setText(results.z);
     } catch (const platform::TypeMismatchError&) {
         const QString example = LocaleNumbers::WithUserDecimalPoint(QStringLiteral("52,5"));
         ReportCalculationProblem(QString::fromUtf8(kNotALatitude.in(CurrentLanguage())).arg(text, example));

@@ -14,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class KeyFilterTest;
 
 namespace tarvik::ui {
 
@@ -39,6 +40,9 @@ public:
     static float CentredPosition(float screenExtent, float windowExtent);
 
 private:
+    // Drives the key filter with every possible code.
+    friend class ::KeyFilterTest;
+
     void CreateControls();
     void Form_Load();
     void Command1_Click();

@@ -13,14 +13,6 @@ Q_DECLARE_METATYPE(Qt::Key)
 
 namespace {
 
-// A reference value printed to 10 significant digits stands for the interval of half a unit of
-// its last digit.
-bool MatchesTenDigits(double actual, double printed) {
-    if (printed == 0.0) return actual == 0.0;
-    const double lastDigit = std::pow(10.0, std::floor(std::log10(std::fabs(printed))) - 9);
-    return std::fabs(actual - printed) <= 0.5 * lastDigit * (1.0 + 1e-9);
-}
-
 void Type(QWidget* box, const QString& keys) {
     for (const QChar key : keys) {
         QTest::keyClick(box, key.toLatin1());
