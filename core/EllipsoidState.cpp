@@ -38,6 +38,10 @@ void EllipsoidState::InitEllipsoidState() {
 
 double EllipsoidState::Deg2Rad(double x) const {
     FloatingPointError::ClearFlags();
+    return DegreesToRadians(x);
+}
+
+double EllipsoidState::DegreesToRadians(double x) const {
     return FloatingPointError::Check((pi / 180.0) * x, "the product of the degree-to-radian conversion");
 }
 
@@ -54,7 +58,9 @@ double EllipsoidState::CalculateZone() {
     // ((1 / e) * L is not L / e), so no expression may be rearranged.
     const double e2 = Square(e);
 
-    const double x = Deg2Rad(phi);
+    // The flags were cleared above; clearing them is slow (it rewrites the x87 environment), so
+    // the conversion here does not do it a second time.
+    const double x = DegreesToRadians(phi);
     const double t = std::tan(x);
     const double atanArgument = FPE::Check((1.0 - e2) * t, "the argument of the arc tangent");
     psi = std::atan(atanArgument);

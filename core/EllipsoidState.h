@@ -25,6 +25,10 @@ struct EllipsoidState {
     // between the equator and the parallel at phi, in square metres, signed like psi.
     // Throws FloatingPointError, naming the step, when a tested flag is raised.
     double CalculateZone();
+
+private:
+    // Deg2Rad without clearing the flags first, for use inside a calculation that cleared them.
+    double DegreesToRadians(double x) const;
 };
 
 }  // namespace tarvik

@@ -1,0 +1,121 @@
+// Per-call cost of the zone computation next to GeographicLib's own evaluation of the same two
+// results, and of one calculate action through the window (offscreen).
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include <GeographicLib/Ellipsoid.hpp>
+#include <GeographicLib/Math.hpp>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QTest>
+#include <benchmark/benchmark.h>
+
+#include "core/EllipsoidState.h"
+#include "locale/DecimalSeparator.h"
+#include "ui/frmTarvik.h"
+
+namespace {
+
+// Latitudes spread over the quadrant and beyond, cycled through so that no branch predictor or
+// cache sees one value only.
+constexpr std::array<double, 8> kLatitudes = {0.5, 12.25, 30.0, 45.0, 52.5, 67.891, 89.5, -33.3};
+
+void BM_CalculateZone(benchmark::State& run) {
+    tarvik::EllipsoidState state;
+    state.InitEllipsoidState();
+    std::size_t i = 0;
+    for (auto _ : run) {
+        state.phi = kLatitudes[i++ % kLatitudes.size()];
+        benchmark::DoNotOptimize(state.CalculateZone());
+        benchmark::DoNotOptimize(state.psi);
+    }
+}
+BENCHMARK(BM_CalculateZone);
+
+void BM_GeographicLib(benchmark::State& run) {
+    const GeographicLib::Ellipsoid ellipsoid(6377397.155, 0.003342773182);
+    const double halfSurface = ellipsoid.Area() / 2;
+    std::size_t i = 0;
+    for (auto _ : run) {
+        const double phi = kLatitudes[i++ % kLatitudes.size()];
+        benchmark::DoNotOptimize(ellipsoid.GeocentricLatitude(phi));
+        benchmark::DoNotOptimize(halfSurface * GeographicLib::Math::sind(ellipsoid.AuthalicLatitude(phi)));
+    }
+}
+BENCHMARK(BM_GeographicLib);
+
+// Set the text, Enter, both labels written.
+void BM_CalculateAction(benchmark::State& run) {
+    QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+    modTarvik::QueryDecimalSeparator([](char16_t* buffer, int) { buffer[0] = u','; });
+    tarvik::ui::frmTarvik window;
+    window.Show();
+    auto* box = qobject_cast<QLineEdit*>(window.Control(QStringLiteral("txtPhi")));
+    auto* lblZ = qobject_cast<QLabel*>(window.Control(QStringLiteral("lblZ")));
+    box->setFocus();
+    const std::array<QString, 4> texts = {QStringLiteral("30"), QStringLiteral("45,0"), QStringLiteral("-12,5"),
+                                          QStringLiteral("89,9")};
+    std::size_t i = 0;
+    for (auto _ : run) {
+        box->setText(texts[i++ % texts.size()]);
+        QTest::keyClick(box, Qt::Key_Return);
+        benchmark::DoNotOptimize(lblZ->text().size());
+    }
+    if (lblZ->text() == QStringLiteral("Result z")) {
+        run.SkipWithError("the calculate action wrote nothing");
+    }
+}
+BENCHMARK(BM_CalculateAction);
+
+// Keeps the time per iteration of each benchmark to print the ratio at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    RatioReporter() : ConsoleReporter(OO_None) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median") {
+                nanoseconds_[run.run_name.function_name] = run.GetAdjustedRealTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void PrintRatios() {
+        const double ours = nanoseconds_["BM_CalculateZone"];
+        const double reference = nanoseconds_["BM_GeographicLib"];
+        if (ours > 0 && reference > 0) {
+            std::printf("CalculateZone / GeographicLib time ratio: %.3f (target at most 0.5)\n", ours / reference);
+        }
+        if (nanoseconds_.count("BM_CalculateAction")) {
+            std::printf("calculate action: %.1f us (target under 100 us)\n", nanoseconds_["BM_CalculateAction"] / 1000);
+        }
+    }
+
+private:
+    std::map<std::string, double> nanoseconds_;
+};
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    // The computations run before the toolkit starts: on some processors starting it leaves the
+    // upper halves of the vector registers in use, which slows every SSE instruction after it
+    // and would distort the comparison of the two.
+    benchmark::RunSpecifiedBenchmarks(&reporter, "BM_CalculateZone|BM_GeographicLib");
+    {
+        QApplication application(argc, argv);
+        benchmark::RunSpecifiedBenchmarks(&reporter, "BM_CalculateAction");
+    }
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+    return 0;
+}
