@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # One run of the real program under valgrind memcheck, in an X server of its own: start,
 # calculate, bad input (its warning closed), switch the language, close. Passes when memcheck
-# finds no error beyond the library reports named in the suppressions file. Runs in xvfb-run.
+# finds no error beyond the library reports named in the suppressions file. Runs inside
+# tests/support/with_xvfb.sh.
 set -euo pipefail
 program=$1 probe=$2 suppressions=$3
 log=$(mktemp -d)
