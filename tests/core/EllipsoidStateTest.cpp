@@ -2,9 +2,12 @@
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
+#include <iomanip>
 #include <limits>
 
 #include <gtest/gtest.h>
+
+#include "PrintedValue.h"
 
 #include "core/EllipsoidState.h"
 #include "core/FloatingPointError.h"
@@ -22,15 +25,9 @@ EllipsoidState Initialised() {
 
 std::uint64_t Bits(double x) { return std::bit_cast<std::uint64_t>(x); }
 
-// A reference value printed to `digits` significant digits stands for every number within half
-// a unit of its last digit; the computed value must lie inside that interval.
 void ExpectMatchesPrinted(double printed, double actual, int digits, const char* what) {
-    if (printed == 0.0) {
-        EXPECT_EQ(actual, 0.0) << what;
-        return;
-    }
-    const double lastDigit = std::pow(10.0, std::floor(std::log10(std::fabs(printed))) - (digits - 1));
-    EXPECT_NEAR(actual, printed, 0.5 * lastDigit * (1.0 + 1e-9)) << what;
+    EXPECT_TRUE(WithinPrintedDigits(actual, printed, digits))
+        << what << ": " << std::setprecision(17) << actual << " is not " << printed << " to " << digits << " digits";
 }
 
 }  // namespace

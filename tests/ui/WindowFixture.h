@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cmath>
 #include <memory>
 
 #include <QApplication>
@@ -8,16 +7,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include "PrintedValue.h"
 #include "locale/DecimalSeparator.h"
 #include "ui/frmTarvik.h"
 
-// A reference value printed to 10 significant digits stands for every number within half a unit
-// of its last digit.
-inline bool MatchesTenDigits(double actual, double printed) {
-    if (printed == 0.0) return actual == 0.0;
-    const double lastDigit = std::pow(10.0, std::floor(std::log10(std::fabs(printed))) - 9);
-    return std::fabs(actual - printed) <= 0.5 * lastDigit * (1.0 + 1e-9);
-}
+// The published reference values carry 10 significant digits.
+inline bool MatchesTenDigits(double actual, double printed) { return WithinPrintedDigits(actual, printed, 10); }
 
 // A main window as the program starts it, under the given regional settings: the separator is
 // queried from the locale first, then the window is created, loaded and shown. The default locale

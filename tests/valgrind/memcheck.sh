@@ -7,7 +7,6 @@ set -euo pipefail
 program=$1 probe=$2 suppressions=$3
 log=$(mktemp -d)
 trap 'rm -rf "$log"' EXIT
-[ -n "${MEMCHECK_KEEP_LOG:-}" ] && trap 'cp "$log/memcheck.log" "$MEMCHECK_KEEP_LOG"; rm -rf "$log"' EXIT
 
 valgrind --tool=memcheck --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite \
   --show-leak-kinds=definite --child-silent-after-fork=yes --num-callers=40 \
