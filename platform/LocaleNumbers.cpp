@@ -1,21 +1,123 @@
 #include "platform/LocaleNumbers.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
+
+#include <QList>
 
 #include "platform/TypeMismatchError.h"
 
 namespace tarvik::platform {
 
+namespace {
+
+// Marks that only steer the direction of the text around them and show nothing themselves.
+bool IsDirectionMark(char32_t c) {
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+QString WithoutDirectionMarks(const QString& text) {
+    QString kept;
+    kept.reserve(text.size());
+    for (const char32_t c : text.toUcs4()) {
+        if (!IsDirectionMark(c)) {
+            kept.append(QString::fromUcs4(&c, 1));
+        }
+    }
+    return kept;
+}
+
+// The locale's digit zero as one code point; some scripts have digits beyond the 16-bit range.
+char32_t ZeroDigit(const QLocale& locale) { return locale.zeroDigit().toUcs4().value(0, U'0'); }
+
+constexpr char32_t kMinusSign = 0x2212;
+
+// The pieces that a number text of the locale is made of, each with the ASCII piece that stands
+// for it in the C locale's syntax. Longer pieces come first, so that "×10^" is matched before a
+// piece that begins the same way.
+struct Piece {
+    QList<uint> text;
+    char ascii;
+};
+
+QList<Piece> Pieces(const QLocale& locale) {
+    QList<Piece> pieces;
+    auto add = [&pieces](const QString& text, char ascii) {
+        const QString bare = WithoutDirectionMarks(text);
+        if (!bare.isEmpty()) {
+            pieces.append({bare.toUcs4(), ascii});
+        }
+    };
+    add(locale.exponential(), 'e');
+    add(locale.decimalPoint(), '.');
+    add(locale.negativeSign(), '-');
+    add(locale.positiveSign(), '+');
+    add(QStringLiteral("E"), 'e');
+    add(QStringLiteral("e"), 'e');
+    add(QStringLiteral("-"), '-');
+    add(QString(QChar(kMinusSign)), '-');
+    add(QStringLiteral("+"), '+');
+    std::stable_sort(pieces.begin(), pieces.end(),
+                     [](const Piece& x, const Piece& y) { return x.text.size() > y.text.size(); });
+    return pieces;
+}
+
+// The text in the C locale's syntax, or nothing when it holds a character that no number of the
+// locale holds (a group separator and a foreign decimal mark among them).
+std::optional<QByteArray> InCLocaleSyntax(const QString& text, const QLocale& locale) {
+    const QList<uint> units = WithoutDirectionMarks(text).trimmed().toUcs4();
+    const char32_t zero = ZeroDigit(locale);
+    const QList<Piece> pieces = Pieces(locale);
+    QByteArray ascii;
+    for (qsizetype i = 0; i < units.size();) {
+        const char32_t c = units[i];
+        if (c >= U'0' && c <= U'9') {
+            ascii.append(static_cast<char>(c));
+            ++i;
+            continue;
+        }
+        if (c >= zero && c <= zero + 9) {
+            ascii.append(static_cast<char>('0' + (c - zero)));
+            ++i;
+            continue;
+        }
+        const Piece* match = nullptr;
+        for (const Piece& piece : pieces) {
+            if (std::equal(piece.text.begin(), piece.text.end(), units.begin() + i,
+                           units.begin() + std::min(units.size(), i + piece.text.size()))) {
+                match = &piece;
+                break;
+            }
+        }
+        if (match == nullptr) {
+            return std::nullopt;
+        }
+        ascii.append(match->ascii);
+        i += match->text.size();
+    }
+    return ascii;
+}
+
+}  // namespace
+
 QLocale LocaleNumbers::NumberLocale() {
     QLocale locale;
-    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
     return locale;
 }
 
 double LocaleNumbers::TextToDouble(const QString& text) {
+    const std::optional<QByteArray> ascii = InCLocaleSyntax(text, NumberLocale());
     bool ok = false;
-    const double value = NumberLocale().toDouble(text, &ok);
-    // The locale also reads "inf" and "nan"; neither is a latitude.
+    double value = 0.0;
+    if (ascii) {
+        QLocale c = QLocale::c();
+        c.setNumberOptions(QLocale::RejectGroupSeparator);
+        value = c.toDouble(QLatin1StringView(*ascii), &ok);
+    }
+    // Only digits, signs, one decimal mark and an exponent come this far, so "inf" and "nan"
+    // never do; the test for a finite value keeps an overflowing exponent out all the same.
     if (!ok || !std::isfinite(value)) {
         throw TypeMismatchError(text);
     }
@@ -25,14 +127,38 @@ double LocaleNumbers::TextToDouble(const QString& text) {
 QString LocaleNumbers::DoubleToText(double value) {
     // 15 significant digits: every decimal of that length survives the round trip through a
     // double, so a shown value never pretends to more digits than it holds.
-    return NumberLocale().toString(value, 'g', 15);
+    const QLocale locale = NumberLocale();
+    QString text = WithoutDirectionMarks(locale.toString(value, 'g', 15));
+    const QString exponent = WithoutDirectionMarks(locale.exponential());
+    if (!exponent.isEmpty()) {
+        text.replace(exponent, QStringLiteral("E"));
+    }
+    // Some versions of the toolkit write negative zero as "0"; it keeps its sign here, so that
+    // the text reads back as the same double (psi of a latitude of -0 is -0).
+    const QString minus = WithoutDirectionMarks(locale.negativeSign());
+    if (value == 0.0 && std::signbit(value) && !text.startsWith(minus)) {
+        text.prepend(minus);
+    }
+    return text;
 }
 
 QString LocaleNumbers::DecimalPoint() { return NumberLocale().decimalPoint(); }
 
-QString LocaleNumbers::WithUserDecimalPoint(const QString& commaText) {
-    QString text = commaText;
-    return text.replace(QLatin1Char(','), DecimalPoint());
+QString LocaleNumbers::DesignedNumber(const QString& commaText) {
+    const QLocale locale = NumberLocale();
+    const char32_t zero = ZeroDigit(locale);
+    QString text;
+    for (const QChar c : commaText) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            const char32_t digit = zero + static_cast<char32_t>(c.unicode() - u'0');
+            text.append(QString::fromUcs4(&digit, 1));
+        } else if (c == QLatin1Char(',')) {
+            text.append(locale.decimalPoint());
+        } else {
+            text.append(c);
+        }
+    }
+    return text;
 }
 
 }  // namespace tarvik::platform

@@ -7,23 +7,34 @@ namespace tarvik::platform {
 
 // Conversions between numbers and texts under the user's regional settings (the default
 // QLocale, which is the system locale unless a test sets another).
+//
+// Every text written here reads back through TextToDouble under the same locale, whatever the
+// locale: the window shows each number so that it can be copied into the latitude box again.
+// The toolkit's own texts do not always do that, so both directions settle on one form:
+//  - the locale's digits, decimal separator and sign characters, but no bidirectional marks:
+//    the window is laid out left to right, and a mark such as U+061C in front of a minus sign
+//    would turn the value label's text to the right;
+//  - "E" for the exponent, whatever the locale writes ("×10^", "اس", "·10^"), so that an
+//    exponent looks alike in every locale and a long result stays short;
+//  - never a group separator.
 class LocaleNumbers {
 public:
-    // Reads what the locale itself reads: its decimal separator, its group separators, a sign, an
-    // exponent, blanks around. Throws TypeMismatchError for anything else and for a value that is
-    // not finite ("inf", "nan", "1e400").
+    // Reads a number written with the locale's digits or ASCII digits, the locale's decimal
+    // separator, an optional sign (the locale's, the hyphen-minus or U+2212) and an optional
+    // exponent ("E", "e" or the locale's own symbol), with blanks and bidirectional marks around.
+    // Throws TypeMismatchError for anything else: a group separator, another decimal mark, a
+    // value that is not finite ("inf", "nan", "1e400").
     static double TextToDouble(const QString& text);
 
-    // Up to 15 significant digits, trailing zeros dropped, the locale's separator and signs, and
-    // no group separators, so that a shown number pasted back into the latitude box reads the same.
+    // Up to 15 significant digits, trailing zeros dropped, in the form described above.
     static QString DoubleToText(double value);
 
     // The locale's decimal separator.
     static QString DecimalPoint();
 
-    // A number text written with a comma as decimal mark, shown with the user's decimal separator
-    // instead: the same digits, whatever the locale.
-    static QString WithUserDecimalPoint(const QString& commaText);
+    // A number designed as ASCII digits with a comma as decimal mark ("45,0"), shown with the
+    // locale's digits and decimal separator instead: the same digits, whatever the locale.
+    static QString DesignedNumber(const QString& commaText);
 
 private:
     static QLocale NumberLocale();

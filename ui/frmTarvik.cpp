@@ -21,6 +21,7 @@
 #include "platform/TextBoxEvents.h"
 #include "platform/Twips.h"
 #include "platform/TypeMismatchError.h"
+#include "platform/ValueLabel.h"
 #include "ui/ControlTable.h"
 #include "ui/LatitudeCalculation.h"
 #include "ui/WindowIcon.h"
@@ -46,6 +47,20 @@ QFont DesignFont() {
     return font;
 }
 
+// The latitude text as a warning quotes it: whole when short, else its first characters and an
+// ellipsis. A pasted text may be a whole document, and a warning that quoted it all would be
+// larger than the screen and slow to lay out.
+constexpr qsizetype kQuotedCharacters = 40;
+
+QString Quoted(const QString& text) {
+    const QList<uint> characters = text.toUcs4();
+    if (characters.size() <= kQuotedCharacters) {
+        return text;
+    }
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.constData()), kQuotedCharacters) +
+           QChar(0x2026);
+}
+
 }  // namespace
 
 frmTarvik::frmTarvik(QWidget* parent) : QWidget(parent) {
@@ -64,7 +79,7 @@ void frmTarvik::CreateControls() {
         QWidget* container = controls_.value(QString::fromLatin1(spec.container));
         QString text = QString::fromUtf8(spec.text);
         if (spec.settings & kNumberText) {
-            text = LocaleNumbers::WithUserDecimalPoint(text);
+            text = LocaleNumbers::DesignedNumber(text);
         }
 
         QWidget* control = nullptr;
@@ -82,11 +97,14 @@ void frmTarvik::CreateControls() {
                 break;
             }
             case ControlKind::Label: {
-                auto* label = new QLabel(text, container);
+                QLabel* label = (spec.settings & kValueLabel) ? new platform::ValueLabel(container)
+                                                              : new QLabel(container);
                 label->setAlignment(((spec.settings & kRightAligned) ? Qt::AlignRight : Qt::AlignLeft) |
                                     Qt::AlignVCenter);
                 if (spec.settings & kValueLabel) {
-                    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+                    // Values start at the value column in every script: a number whose digits
+                    // run right to left (Adlam's, say) must not jump to the label's right edge.
+                    label->setAlignment(label->alignment() | Qt::AlignAbsolute);
                 }
                 if (spec.settings & kBoldRed) {
                     QFont bold = label->font();
@@ -126,6 +144,12 @@ void frmTarvik::CreateControls() {
         }
         control->setGeometry(Twips::ToPixels(QRect(spec.left, spec.top, spec.width, spec.height), logicalDpiX(),
                                              logicalDpiY()));
+        // A label's text comes once its geometry is set: a value label fits its value to its width.
+        if (auto* value = qobject_cast<platform::ValueLabel*>(control)) {
+            value->SetValueText(text);
+        } else if (auto* label = qobject_cast<QLabel*>(control)) {
+            label->setText(text);
+        }
         controls_.insert(Key(control->objectName(), spec.index), control);
         if (control->focusPolicy() & Qt::TabFocus) {
             tabOrder.emplace_back(spec.tabIndex, control);
@@ -137,10 +161,10 @@ void frmTarvik::CreateControls() {
         QWidget::setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
     }
 
-    lblB_ = qobject_cast<QLabel*>(Control(QStringLiteral("lblB")));
-    lblE_ = qobject_cast<QLabel*>(Control(QStringLiteral("lblE")));
-    lblPsi_ = qobject_cast<QLabel*>(Control(QStringLiteral("lblPsi")));
-    lblZ_ = qobject_cast<QLabel*>(Control(QStringLiteral("lblZ")));
+    lblB_ = qobject_cast<platform::ValueLabel*>(Control(QStringLiteral("lblB")));
+    lblE_ = qobject_cast<platform::ValueLabel*>(Control(QStringLiteral("lblE")));
+    lblPsi_ = qobject_cast<platform::ValueLabel*>(Control(QStringLiteral("lblPsi")));
+    lblZ_ = qobject_cast<platform::ValueLabel*>(Control(QStringLiteral("lblZ")));
     ApplyUnitTips(Language::English);
 }
 
@@ -178,22 +202,22 @@ void frmTarvik::Form_Load() {
     move(Twips::ToPixels(left, dpiX), Twips::ToPixels(top, dpiY));
 
     state_.InitEllipsoidState();
-    lblB_->setText(LocaleNumbers::DoubleToText(state_.b));
-    lblE_->setText(LocaleNumbers::DoubleToText(state_.e));
+    lblB_->SetValueText(LocaleNumbers::DoubleToText(state_.b));
+    lblE_->SetValueText(LocaleNumbers::DoubleToText(state_.e));
 }
 
 void frmTarvik::Command1_Click() {
     const QString text = txtPhi_->text();
     try {
         const LatitudeCalculation::Texts results = LatitudeCalculation::Run(state_, text);
-        lblPsi_->setText(results.psiDegrees);
-        lblZ_->setText(results.z);
+        lblPsi_->SetValueText(results.psiDegrees);
+        lblZ_->SetValueText(results.z);
     } catch (const platform::TypeMismatchError&) {
-        const QString example = LocaleNumbers::WithUserDecimalPoint(QStringLiteral("52,5"));
-        ReportCalculationProblem(QString::fromUtf8(kNotALatitude.in(CurrentLanguage())).arg(text, example));
+        const QString example = LocaleNumbers::DesignedNumber(QStringLiteral("52,5"));
+        ReportCalculationProblem(QString::fromUtf8(kNotALatitude.in(CurrentLanguage())).arg(Quoted(text), example));
     } catch (const FloatingPointError& error) {
         ReportCalculationProblem(
-            QString::fromUtf8(kCalculationFailed.in(CurrentLanguage())).arg(text, QString::fromStdString(error.what())));
+            QString::fromUtf8(kCalculationFailed.in(CurrentLanguage())).arg(Quoted(text), QString::fromStdString(error.what())));
     }
 }
 

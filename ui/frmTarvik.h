@@ -16,6 +16,10 @@ class QPushButton;
 class QRadioButton;
 class KeyFilterTest;
 
+namespace tarvik::platform {
+class ValueLabel;
+}
+
 namespace tarvik::ui {
 
 // The program's only window: the Bessel ellipsoid's constants, the latitude box and the results.
@@ -63,10 +67,10 @@ private:
     std::array<QRadioButton*, 2> optLanguage_{};
     QLineEdit* txtPhi_ = nullptr;
     QPushButton* Command1_ = nullptr;
-    QLabel* lblB_ = nullptr;
-    QLabel* lblE_ = nullptr;
-    QLabel* lblPsi_ = nullptr;
-    QLabel* lblZ_ = nullptr;
+    platform::ValueLabel* lblB_ = nullptr;
+    platform::ValueLabel* lblE_ = nullptr;
+    platform::ValueLabel* lblPsi_ = nullptr;
+    platform::ValueLabel* lblZ_ = nullptr;
 };
 
 }  // namespace tarvik::ui

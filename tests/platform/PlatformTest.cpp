@@ -1,3 +1,7 @@
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
 #include <QKeyEvent>
 #include <QLocale>
 #include <QTest>
@@ -32,7 +36,17 @@ private slots:
         QTest::newRow("full stop locale reads its separator") << "en_US" << "52.5" << true << 52.5;
         QTest::newRow("sign and exponent") << "de_DE" << "-1,5e1" << true << -15.0;
         QTest::newRow("blanks around") << "de_DE" << "  7,25 " << true << 7.25;
-        QTest::newRow("group separators of the locale") << "de_DE" << "1.234,5" << true << 1234.5;
+        QTest::newRow("lower-case exponent where the locale writes another") << "sv_SE" << "1e2" << true << 100.0;
+        QTest::newRow("the locale's own exponent and minus") << "sv_SE" << "2,5\u00D710^\u22122" << true << 0.025;
+        QTest::newRow("hyphen-minus where the locale writes U+2212") << "sv_SE" << "-7,5" << true << -7.5;
+        QTest::newRow("the locale's own digits") << "ar_EG" << "\u0664\u0665\u066B\u0665" << true << 45.5;
+        QTest::newRow("typed ASCII digits under a locale with its own") << "ar_EG" << "45\u066B5" << true << 45.5;
+        QTest::newRow("the locale's marked minus") << "ar_EG" << "\u061C-\u0663" << true << -3.0;
+        QTest::newRow("a left-to-right mark before the minus") << "he_IL" << "\u200E-12.5" << true << -12.5;
+        QTest::newRow("group separator of a comma locale") << "de_DE" << "1.234,5" << false << 0.0;
+        QTest::newRow("grouped text read as a foreign decimal mark") << "de_DE" << "52.520" << false << 0.0;
+        QTest::newRow("comma as group separator of a full stop locale") << "en_US" << "52,520" << false << 0.0;
+        QTest::newRow("blank inside") << "de_DE" << "45 5" << false << 0.0;
         QTest::newRow("full stop where the comma is the separator") << "de_DE" << "45.0" << false << 0.0;
         QTest::newRow("comma where the full stop is the separator") << "en_US" << "45,0" << false << 0.0;
         QTest::newRow("empty") << "de_DE" << "" << false << 0.0;
@@ -73,6 +87,10 @@ private slots:
         QTest::newRow("e") << "de_DE" << 0.08169683122039581 << "0,0816968312203958";
         QTest::newRow("large value stays without exponent") << "en_US" << 254975357123456.7 << "254975357123457";
         QTest::newRow("tiny negative value") << "en_US" << -6.969877169e-15 << "-6.969877169E-15";
+        QTest::newRow("exponent as E where the locale writes x10^") << "sv_SE" << -6.96987716883655e-15
+                                                                     << "\u22126,96987716883655E\u221215";
+        QTest::newRow("no mark before the minus") << "he_IL" << -79.9341774155348 << "-79.9341774155348";
+        QTest::newRow("the locale's digits, no marks, E") << "ar_EG" << -2.5e-10 << "-\u0662\u066B\u0665E-\u0661\u0660";
         QTest::newRow("whole number") << "de_DE" << 90.0 << "90";
     }
 
@@ -85,11 +103,66 @@ private slots:
         QCOMPARE(LocaleNumbers::TextToDouble(text), QLocale(locale).toDouble(text));
     }
 
-    void designedNumberTextsTakeTheUserSeparator() {
-        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
-        QCOMPARE(LocaleNumbers::WithUserDecimalPoint(QStringLiteral("6377397,155")), QStringLiteral("6377397.155"));
-        QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
-        QCOMPARE(LocaleNumbers::WithUserDecimalPoint(QStringLiteral("45,0")), QStringLiteral("45,0"));
+    void designedNumbersTakeTheLocaleDigitsAndSeparator_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("full stop") << "en_US" << "6377397.155";
+        QTest::newRow("comma") << "de_DE" << "6377397,155";
+        QTest::newRow("Arabic-Indic digits") << "ar_EG" << "\u0666\u0663\u0667\u0667\u0663\u0669\u0667\u066B\u0661\u0665\u0665";
+        QTest::newRow("digits beyond 16 bits") << "ccp" << "\U0001113C\U00011139\U0001113D\U0001113D\U00011139"
+                                                              "\U0001113F\U0001113D.\U00011137\U0001113B\U0001113B";
+    }
+
+    void designedNumbersTakeTheLocaleDigitsAndSeparator() {
+        QFETCH(QString, locale);
+        QLocale::setDefault(QLocale(locale));
+        QTEST(LocaleNumbers::DesignedNumber(QStringLiteral("6377397,155")), "text");
+        QCOMPARE(LocaleNumbers::DesignedNumber(QStringLiteral("45,0")).size(),
+                 LocaleNumbers::DesignedNumber(QStringLiteral("0")).size() * 3 + 1);
+    }
+
+    // Every number that the window writes, in every locale that the toolkit knows, reads back as
+    // the double nearest its 15 digits: the value that the C library reads from the same digits.
+    // The texts carry no bidirectional mark and no group separator, and their digits are all of
+    // one script.
+    void writtenNumbersReadBackInEveryLocale() {
+        const double values[] = {0.0, -0.0, 44.8081538082391, -44.8081538082391, 6.96987716883655e-15,
+                                 -6.96987716883655e-15, 9.93325627768546e-10, -9.93325627768546e-301,
+                                 2.54975357060719e14, -2.54975357060719e14, -0.0155431590903678,
+                                 6356078.962819303, 0.08169683122039581, 1e22};
+        const auto locales = QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
+        QVERIFY(locales.size() > 300);
+        for (const QLocale& locale : locales) {
+            QLocale::setDefault(locale);
+            const char32_t zero = locale.zeroDigit().toUcs4().value(0);
+            for (const double value : values) {
+                char printed[32];
+                std::snprintf(printed, sizeof printed, "%.15g", value);
+                const double expected = std::strtod(printed, nullptr);
+                const QString text = LocaleNumbers::DoubleToText(value);
+                const QByteArray whereText = (locale.name() + QLatin1Char(' ') + text).toUtf8();
+                const char* where = whereText.constData();
+                double read = 0.0;
+                try {
+                    read = LocaleNumbers::TextToDouble(text);
+                } catch (const TypeMismatchError&) {
+                    QFAIL(where);
+                }
+                QVERIFY2(read == expected && std::signbit(read) == std::signbit(value), where);
+                for (const char32_t c : text.toUcs4()) {
+                    QVERIFY2(!(c == 0x061C || c == 0x200E || c == 0x200F), where);
+                    QVERIFY2(!((c >= U'0' && c <= U'9') && zero != U'0'), where);
+                }
+                if (std::fabs(value) >= 1e4 && std::fabs(value) < 1e15) {
+                    QVERIFY2(!text.contains(locale.groupSeparator()), where);
+                }
+            }
+            for (const char* designed : {"6377397,155", "0,003342773182", "45,0"}) {
+                const QString text = LocaleNumbers::DesignedNumber(QString::fromLatin1(designed));
+                const double expected = std::strtod(QByteArray(designed).replace(',', '.').constData(), nullptr);
+                QVERIFY2(LocaleNumbers::TextToDouble(text) == expected, qPrintable(locale.name() + text));
+            }
+        }
     }
 
     void characterCodes_data() {

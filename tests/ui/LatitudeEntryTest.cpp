@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,6 +9,9 @@
 #include <QTest>
 
 #include "WindowFixture.h"
+#include "platform/LocaleNumbers.h"
+
+using tarvik::platform::LocaleNumbers;
 
 Q_DECLARE_METATYPE(Qt::Key)
 
@@ -17,6 +21,25 @@ void Type(QWidget* box, const QString& keys) {
     for (const QChar key : keys) {
         QTest::keyClick(box, key.toLatin1());
     }
+}
+
+// The first and last pixel columns in which a widget, painted alone, differs from its
+// background: where its text really starts and ends on screen.
+std::pair<int, int> InkColumns(QWidget* widget) {
+    const QImage image = widget->grab().toImage();
+    const QRgb background = widget->palette().color(QPalette::Window).rgb();
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if (image.pixel(x, y) != background) {
+                if (first < 0) first = x;
+                last = x;
+                break;
+            }
+        }
+    }
+    return {first, last};
 }
 
 }  // namespace
@@ -151,6 +174,8 @@ private slots:
         QTest::newRow("infinity") << "en_US" << "inf" << true;
         QTest::newRow("exponent out of range") << "en_US" << "1e400" << true;
         QTest::newRow("full stop under a comma locale") << "de_DE" << "45.5" << false;
+        QTest::newRow("grouped under a comma locale") << "de_DE" << "52.520" << true;
+        QTest::newRow("grouped under a full stop locale") << "en_US" << "52,520" << false;
     }
 
     void textThatIsNoNumberIsReportedAndChangesNothing() {
@@ -191,6 +216,57 @@ private slots:
         QVERIFY(fixture.window().isVisible());
         QTRY_COMPARE(QApplication::focusWidget(), box);  // once the window is active again
         QCOMPARE(box->selectedText(), text);
+    }
+
+    void aVeryLongTextIsQuotedShortAndFast() {
+        WindowFixture fixture(QStringLiteral("en_US"));
+        auto* box = fixture.control<QLineEdit>("txtPhi");
+        const QString head = QStringLiteral("0123456789").repeated(4);
+        box->setText(head + QStringLiteral("x").repeated(1'000'000 - head.size()));
+        MessageBoxCloser closer;
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseClick(fixture.control<QPushButton>("Command1"), Qt::LeftButton);
+        QVERIFY(closer.shown());
+        QVERIFY2(closer.shownAfter() < 1000, qPrintable(QString::number(closer.shownAfter())));
+        QVERIFY2(closer.text().contains(QStringLiteral("\u201C%1\u2026\u201D").arg(head)), qPrintable(closer.text()));
+        QVERIFY(closer.size().width() <= 1280 && closer.size().height() <= 1024);
+    }
+
+    // The longest results that a finite latitude gives, negative with a three-digit negative
+    // exponent, and the widest of the plain ones, under every locale: each is shown whole in its
+    // label at the designed geometry, and reads back as the number shown; the face shrinks only
+    // for a text that needs it.
+    void everyResultIsShownWholeInEveryLocale() {
+        WindowFixture fixture(QStringLiteral("en_US"));
+        auto* box = fixture.control<QLineEdit>("txtPhi");
+        auto* button = fixture.control<QPushButton>("Command1");
+        const QFont designed = fixture.window().font();
+        const auto locales = QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
+        for (const QLocale& locale : locales) {
+            QLocale::setDefault(locale);
+            for (const double phi : {-1e-300, -5e-324, 180.0, -100.0, -89.99999999999, -0.0001}) {
+                box->setText(LocaleNumbers::DoubleToText(phi));
+                QTest::mouseClick(button, Qt::LeftButton);
+                for (const char* name : {"lblPsi", "lblZ"}) {
+                    auto* label = fixture.control<QLabel>(name);
+                    const QByteArray where = (locale.name() + QLatin1Char(' ') + label->text()).toUtf8();
+                    QVERIFY2(label->text() != QStringLiteral("Result psi") && label->text() != QStringLiteral("Result z"),
+                             where.constData());
+                    QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) < label->contentsRect().width(),
+                             where.constData());
+                    QVERIFY2(label->sizeHint().width() <= label->width(), where.constData());
+                    const auto [left, right] = InkColumns(label);
+                    QVERIFY2(left >= 0 && left <= 2 && right < label->width() - 1, where.constData());
+                }
+            }
+        }
+        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+        box->setText(QStringLiteral("45"));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(fixture.control<QLabel>("lblPsi")->font().pointSizeF(), designed.pointSizeF());
+        QCOMPARE(fixture.control<QLabel>("lblZ")->font().pointSizeF(), designed.pointSizeF());
+        QVERIFY(fixture.control<QLabel>("lblZ")->font().bold());
     }
 
     void messageFollowsTheLanguage() {

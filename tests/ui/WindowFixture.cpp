@@ -8,10 +8,13 @@ MessageBoxCloser::MessageBoxCloser() {
     QObject::connect(&timer_, &QTimer::timeout, [this] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             shown_ = true;
+            shownAfter_ = clock_.elapsed();
+            size_ = box->frameGeometry().size();
             text_ = box->text();
             title_ = box->windowTitle();
             box->accept();
         }
     });
+    clock_.start();
     timer_.start();
 }

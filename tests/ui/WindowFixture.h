@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLocale>
 #include <QTest>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include "PrintedValue.h"
@@ -62,9 +63,15 @@ public:
     bool shown() const { return shown_; }
     const QString& text() const { return text_; }
     const QString& title() const { return title_; }
+    // The box's size as shown, and the milliseconds from the closer's start until it was shown.
+    QSize size() const { return size_; }
+    qint64 shownAfter() const { return shownAfter_; }
 
 private:
     QTimer timer_;
+    QElapsedTimer clock_;
+    QSize size_;
+    qint64 shownAfter_ = -1;
     bool shown_ = false;
     QString text_;
     QString title_;
