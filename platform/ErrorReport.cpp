@@ -2,10 +2,24 @@
 
 #include <cstdio>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QMessageBox>
 
 namespace tarvik::platform {
+
+namespace {
+
+QString& Title() {
+    static QString title = QStringLiteral("Ellipsoid Zone Area");
+    return title;
+}
+
+QString& Lead() {
+    static QString lead = QStringLiteral("An unexpected error ended the program.");
+    return lead;
+}
+
+}  // namespace
 
 void ErrorReport::Warning(QWidget* parent, const QString& title, const QString& text) {
     QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
@@ -13,9 +27,28 @@ void ErrorReport::Warning(QWidget* parent, const QString& title, const QString& 
     box.exec();
 }
 
-void ErrorReport::Fatal(const std::exception& error) {
-    const QByteArray name = QCoreApplication::applicationName().toLocal8Bit();
-    std::fprintf(stderr, "%s: cannot start: %s\n", name.isEmpty() ? "tarvik" : name.constData(), error.what());
+void ErrorReport::SetWording(const QString& title, const QString& lead) {
+    Title() = title;
+    Lead() = lead;
+}
+
+void ErrorReport::Fatal(const std::exception& error, bool atStartUp) {
+    const QString description = QString::fromLocal8Bit(error.what());
+    std::fprintf(stderr, "tarvik: %s: %s\n", atStartUp ? "cannot start" : "error", error.what());
+    std::fflush(stderr);
+
+    // A second error while the first is being shown is said on standard error only.
+    static bool reporting = false;
+    if (reporting || qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
+        return;
+    }
+    reporting = true;
+    const QString lead = atStartUp ? QStringLiteral("The program cannot start.") : Lead();
+    const QString title = atStartUp ? QStringLiteral("Ellipsoid Zone Area") : Title();
+    QMessageBox box(QMessageBox::Critical, title, lead + QStringLiteral("\n\n") + description, QMessageBox::Ok);
+    box.setObjectName(QStringLiteral("errorBox"));
+    box.exec();
+    reporting = false;
 }
 
 }  // namespace tarvik::platform

@@ -12,20 +12,16 @@ namespace tarvik::platform {
 
 namespace {
 
-// Marks that only steer the direction of the text around them and show nothing themselves.
-bool IsDirectionMark(char32_t c) {
-    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+// Marks that only steer the direction of the text around them and show nothing themselves. All
+// of them lie in the 16-bit range.
+bool IsDirectionMark(QChar c) {
+    const char16_t u = c.unicode();
+    return u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
 }
 
-QString WithoutDirectionMarks(const QString& text) {
-    QString kept;
-    kept.reserve(text.size());
-    for (const char32_t c : text.toUcs4()) {
-        if (!IsDirectionMark(c)) {
-            kept.append(QString::fromUcs4(&c, 1));
-        }
-    }
-    return kept;
+QString WithoutDirectionMarks(QString text) {
+    text.removeIf(IsDirectionMark);
+    return text;
 }
 
 // The locale's digit zero as one code point; some scripts have digits beyond the 16-bit range.

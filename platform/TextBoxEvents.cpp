@@ -1,6 +1,7 @@
 #include "platform/TextBoxEvents.h"
 
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -31,6 +32,17 @@ bool TypesNothing(int key) {
 }
 
 }  // namespace
+
+bool TextBoxEvents::SelectsAll(Qt::FocusReason reason) {
+    switch (reason) {
+        case Qt::ActiveWindowFocusReason:  // the window comes back to the front
+        case Qt::PopupFocusReason:         // a context menu or other popup closes
+        case Qt::MenuBarFocusReason:       // a menu bar lets go of the keyboard
+            return false;
+        default:
+            return true;
+    }
+}
 
 TextBoxEvents::TextBoxEvents(QLineEdit* box, GotFocusHandler gotFocus, KeyPressHandler keyPress)
     : QObject(box), box_(box), gotFocus_(std::move(gotFocus)), keyPress_(std::move(keyPress)) {
@@ -64,15 +76,38 @@ QList<std::int16_t> TextBoxEvents::CharacterCodes(const QKeyEvent& event) {
     return codes;
 }
 
+QString TextBoxEvents::Filtered(const QString& text) const {
+    QString kept;
+    // Character by character, each of its UTF-16 units through the handler: a character that
+    // loses one unit is left out whole, so no half of a surrogate pair gets in.
+    for (const char32_t character : text.toUcs4()) {
+        const QString units = QString::fromUcs4(&character, 1);
+        bool dropped = false;
+        for (const QChar unit : units) {
+            auto code = static_cast<std::int16_t>(unit.unicode());
+            keyPress_(code);
+            dropped = dropped || code == 0;
+        }
+        if (!dropped) {
+            kept += units;
+        }
+    }
+    return kept;
+}
+
 bool TextBoxEvents::eventFilter(QObject* watched, QEvent* event) {
     if (watched != box_) {
         return false;
     }
     switch (event->type()) {
-        case QEvent::FocusIn:
-            focusedByMouse_ = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
-            gotFocus_();
+        case QEvent::FocusIn: {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            focusedByMouse_ = reason == Qt::MouseFocusReason;
+            if (SelectsAll(reason)) {
+                gotFocus_();
+            }
             return false;
+        }
         case QEvent::MouseButtonRelease:
             if (focusedByMouse_) {
                 focusedByMouse_ = false;
@@ -90,6 +125,19 @@ bool TextBoxEvents::eventFilter(QObject* watched, QEvent* event) {
                 keyPress_(code);
                 if (code == 0) {
                     return true;  // dropped
+                }
+            }
+            return false;
+        }
+        case QEvent::InputMethod: {
+            // Text composed with dead keys, a compose sequence or an input method arrives here
+            // rather than as key presses; what it commits passes the same filter. The text still
+            // being composed (the preedit) is shown as it is.
+            auto* input = static_cast<QInputMethodEvent*>(event);
+            if (!input->commitString().isEmpty()) {
+                const QString kept = Filtered(input->commitString());
+                if (kept != input->commitString()) {
+                    input->setCommitString(kept, input->replacementStart(), input->replacementLength());
                 }
             }
             return false;

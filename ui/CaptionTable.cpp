@@ -32,6 +32,14 @@ const std::array<UnitTip, 6> kUnitTips = {{
 }};
 // clang-format on
 
+const Bilingual kCopy = {"Copy", "Kopieren"};
+const Bilingual kSelectAll = {"Select All", "Alles auswählen"};
+
+const Bilingual kErrorEndedTheProgram = {
+    "An unexpected error ended the program.",
+    "Ein unerwarteter Fehler hat das Programm beendet.",
+};
+
 const Bilingual kNotALatitude = {
     "\u201C%1\u201D is not a number.\n\nPlease enter a latitude in degrees, for example %2.",
     "\u201E%1\u201C ist keine Zahl.\n\nBitte geben Sie einen Breitengrad in Grad ein, zum Beispiel %2.",

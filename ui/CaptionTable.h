@@ -32,6 +32,13 @@ struct UnitTip {
 };
 extern const std::array<UnitTip, 6> kUnitTips;
 
+// The entries of a value label's context menu.
+extern const Bilingual kCopy;
+extern const Bilingual kSelectAll;
+
+// The opening sentence of the report of an error that ends the program.
+extern const Bilingual kErrorEndedTheProgram;
+
 // Messages: %1 is the text of the latitude box; %2 an example latitude, or the cause of a failure.
 extern const Bilingual kNotALatitude;
 extern const Bilingual kCalculationFailed;

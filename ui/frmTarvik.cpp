@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -15,7 +16,9 @@
 
 #include "core/FloatingPointError.h"
 #include "locale/DecimalSeparator.h"
+#include "platform/Accessibility.h"
 #include "platform/Captions.h"
+#include "platform/CommandButton.h"
 #include "platform/ErrorReport.h"
 #include "platform/LocaleNumbers.h"
 #include "platform/TextBoxEvents.h"
@@ -41,7 +44,14 @@ QString Key(const QString& name, int index) {
 // which the longer German captions would be cut off, so the window brings its own: Liberation
 // Sans has the metrics of the classic sans-serif faces the layout was drawn with.
 QFont DesignFont() {
-    QFont font(QStringLiteral("Liberation Sans"));
+    const QString face = QStringLiteral("Liberation Sans");
+    // Where the system lacks the face (or hides it), the copies in the program's resources
+    // stand in; where it has it, nothing is loaded.
+    if (!QFontDatabase::hasFamily(face)) {
+        QFontDatabase::addApplicationFont(QStringLiteral(":/faces/LiberationSans-Regular.ttf"));
+        QFontDatabase::addApplicationFont(QStringLiteral(":/faces/LiberationSans-Bold.ttf"));
+    }
+    QFont font(face);
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(8.25);
     return font;
@@ -91,7 +101,16 @@ void frmTarvik::CreateControls() {
                 auto* option = new QRadioButton(text, container);
                 option->setChecked(spec.settings & kSelected);
                 const auto index = static_cast<std::int16_t>(spec.index);
-                connect(option, &QRadioButton::clicked, this, [this, index] { optLanguage_Click(index); });
+                // Click follows the option becoming selected by any means: the mouse, the keyboard, a
+                // screen reader's toggle action or code. A click selects between press and release and
+                // then reports itself; a click on the option already selected only reports itself. So
+                // a selection during a press waits for the click, and any other applies at once.
+                connect(option, &QAbstractButton::pressed, this, [this] { optionPressed_ = true; });
+                connect(option, &QAbstractButton::released, this, [this] { optionPressed_ = false; });
+                connect(option, &QAbstractButton::toggled, this, [this, index](bool selected) {
+                    if (selected && !optionPressed_) optLanguage_Click(index);
+                });
+                connect(option, &QAbstractButton::clicked, this, [this, index] { optLanguage_Click(index); });
                 optLanguage_.at(spec.index) = option;
                 control = option;
                 break;
@@ -127,12 +146,8 @@ void frmTarvik::CreateControls() {
                 break;
             }
             case ControlKind::CommandButton: {
-                auto* button = new QPushButton(text, container);
-                // Neither default nor cancel button: Enter in the latitude box goes to its key filter.
-                button->setAutoDefault(false);
-                button->setDefault(false);
+                auto* button = new platform::CommandButton(text, container);
                 connect(button, &QPushButton::clicked, this, &frmTarvik::Command1_Click);
-                Command1_ = button;
                 control = button;
                 break;
             }
@@ -165,13 +180,16 @@ void frmTarvik::CreateControls() {
     lblE_ = qobject_cast<platform::ValueLabel*>(Control(QStringLiteral("lblE")));
     lblPsi_ = qobject_cast<platform::ValueLabel*>(Control(QStringLiteral("lblPsi")));
     lblZ_ = qobject_cast<platform::ValueLabel*>(Control(QStringLiteral("lblZ")));
-    ApplyUnitTips(Language::English);
+    ApplyTextsBeyondCaptions(Language::English);
 }
 
-void frmTarvik::ApplyUnitTips(Language language) {
+void frmTarvik::ApplyTextsBeyondCaptions(Language language) {
     for (const UnitTip& tip : kUnitTips) {
-        Control(QString::fromLatin1(tip.target))->setToolTip(QString::fromUtf8(tip.text.in(language)));
+        auto* label = qobject_cast<platform::ValueLabel*>(Control(QString::fromLatin1(tip.target)));
+        label->setToolTip(QString::fromUtf8(tip.text.in(language)));
+        label->SetMenuCaptions(QString::fromUtf8(kCopy.in(language)), QString::fromUtf8(kSelectAll.in(language)));
     }
+    platform::ErrorReport::SetWording(windowTitle(), QString::fromUtf8(kErrorEndedTheProgram.in(language)));
 }
 
 QWidget* frmTarvik::Control(const QString& name, int index) const { return controls_.value(Key(name, index)); }
@@ -212,6 +230,11 @@ void frmTarvik::Command1_Click() {
         const LatitudeCalculation::Texts results = LatitudeCalculation::Run(state_, text);
         lblPsi_->SetValueText(results.psiDegrees);
         lblZ_->SetValueText(results.z);
+        // Screen readers hear both results with their captions, as the window shows them.
+        const QString announcement = platform::Caption(Control(QStringLiteral("zlbPsi"))) + QLatin1Char(' ') +
+                                     results.psiDegrees + QStringLiteral(", ") +
+                                     platform::Caption(Control(QStringLiteral("zlbZ"))) + QLatin1Char(' ') + results.z;
+        platform::Accessibility::Announce(lblZ_, announcement);
     } catch (const platform::TypeMismatchError&) {
         const QString example = LocaleNumbers::DesignedNumber(QStringLiteral("52,5"));
         ReportCalculationProblem(QString::fromUtf8(kNotALatitude.in(CurrentLanguage())).arg(Quoted(text), example));
@@ -262,7 +285,7 @@ void frmTarvik::ApplyLanguage() {
         platform::SetCaption(Control(QString::fromLatin1(row.target), row.index),
                              QString::fromUtf8(row.text.in(language)));
     }
-    ApplyUnitTips(language);
+    ApplyTextsBeyondCaptions(language);
 }
 
 Language frmTarvik::CurrentLanguage() const {

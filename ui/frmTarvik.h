@@ -57,16 +57,18 @@ private:
 
     // The language of the option that is on; English at start.
     Language CurrentLanguage() const;
-    void ApplyUnitTips(Language language);
+    // The texts of a language that are no captions: the value labels' unit tooltips and context
+    // menus, and the wording of the report of an error that ends the program.
+    void ApplyTextsBeyondCaptions(Language language);
     // Warns in the current language, then hands the latitude box back with its text selected.
     void ReportCalculationProblem(const QString& message);
 
     EllipsoidState state_;
     bool loaded_ = false;
+    bool optionPressed_ = false;  // a language option is between press and release
     QHash<QString, QWidget*> controls_;
     std::array<QRadioButton*, 2> optLanguage_{};
     QLineEdit* txtPhi_ = nullptr;
-    QPushButton* Command1_ = nullptr;
     platform::ValueLabel* lblB_ = nullptr;
     platform::ValueLabel* lblE_ = nullptr;
     platform::ValueLabel* lblPsi_ = nullptr;

@@ -16,7 +16,7 @@ int Main(QApplication& application, const SeparatorSource& source) {
         window.Show();
         return application.exec();
     } catch (const std::exception& error) {
-        tarvik::platform::ErrorReport::Fatal(error);
+        tarvik::platform::ErrorReport::Fatal(error, true);
         return 1;
     }
 }

@@ -13,7 +13,7 @@ usr="$root/usr"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 for file in bin/tarvik "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml" \
-            "share/icons/hicolor/scalable/apps/$id.svg"; do
+            "share/icons/hicolor/scalable/apps/$id.svg" share/doc/tarvik/LiberationSans.copyright; do
   [ -f "$usr/$file" ] || fail "missing $file"
 done
 [ -x "$usr/bin/tarvik" ] || fail "the program is not executable"
@@ -23,6 +23,7 @@ for size in 16 32 48; do
   [ -f "$png" ] || fail "missing ${size}x${size} icon"
   [ "$(identify -format '%wx%h' "$png")" = "${size}x${size}" ] || fail "${size}x${size} icon has the wrong size"
 done
+grep -q 'SIL Open Font License' "$usr/share/doc/tarvik/LiberationSans.copyright" || fail "the face's licence"
 grep -q '<polygon' "$usr/share/icons/hicolor/scalable/apps/$id.svg" || fail "the SVG icon draws nothing"
 
 # The entry names the installed icon and the program, without arguments.

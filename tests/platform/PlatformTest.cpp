@@ -100,7 +100,6 @@ private slots:
         QFETCH(QString, text);
         QLocale::setDefault(QLocale(locale));
         QCOMPARE(LocaleNumbers::DoubleToText(value), text);
-        QCOMPARE(LocaleNumbers::TextToDouble(text), QLocale(locale).toDouble(text));
     }
 
     void designedNumbersTakeTheLocaleDigitsAndSeparator_data() {

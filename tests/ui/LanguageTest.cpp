@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -84,6 +85,30 @@ private slots:
         QCOMPARE(fixture.window().windowTitle(), QStringLiteral("Ellipsoid Zonenfläche"));
         QTest::keyClick(fixture.control<QRadioButton>("optLanguage", 1), Qt::Key_Up);
         QCOMPARE(fixture.window().windowTitle(), QStringLiteral("Ellipsoid Zone Area"));
+    }
+
+    // A screen reader's toggle action and a selection from code switch like a click.
+    void selectionByAnyMeansSwitches() {
+        WindowFixture fixture(QStringLiteral("en_US"));
+        auto* deutsch = fixture.control<QRadioButton>("optLanguage", 1);
+        QAccessibleInterface* option = QAccessible::queryAccessibleInterface(deutsch);
+        QVERIFY(option != nullptr && option->actionInterface() != nullptr);
+        option->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QVERIFY(deutsch->isChecked());
+        QCOMPARE(fixture.window().windowTitle(), QStringLiteral("Ellipsoid Zonenfläche"));
+        QCOMPARE(fixture.control<QLabel>("zlbZ")->text(), QStringLiteral("Ellipsoid Zonenfläche  z ="));
+
+        fixture.control<QRadioButton>("optLanguage", 0)->setChecked(true);
+        QCOMPARE(fixture.window().windowTitle(), QStringLiteral("Ellipsoid Zone Area"));
+        QCOMPARE(fixture.control<QLabel>("zlbZ")->text(), QStringLiteral("ellipsoid zone area  z ="));
+    }
+
+    // A click on the option already selected applies its language all the same: the designed
+    // "z=" gives way to "z =".
+    void clickOnTheSelectedOptionApplies() {
+        WindowFixture fixture(QStringLiteral("en_US"));
+        fixture.clickLanguage(0);
+        QCOMPARE(fixture.control<QLabel>("zlbZ")->text(), QStringLiteral("ellipsoid zone area  z ="));
     }
 
     void noControlMovesOrResizes() {

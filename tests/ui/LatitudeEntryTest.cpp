@@ -1,7 +1,8 @@
 #include <cmath>
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QInputMethodEvent>
+#include <QMenu>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,8 @@
 using tarvik::platform::LocaleNumbers;
 
 Q_DECLARE_METATYPE(Qt::Key)
+Q_DECLARE_METATYPE(Qt::KeyboardModifiers)
+Q_DECLARE_METATYPE(Qt::FocusReason)
 
 namespace {
 
@@ -101,6 +104,116 @@ private slots:
         QApplication::clipboard()->setText(QStringLiteral("-45"));
         QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(box->text(), QStringLiteral("-45"));
+    }
+
+    // Text composed with dead keys or committed by an input method passes the key filter
+    // character by character: the digits and the separator go in, the rest is left out.
+    void composedTextPassesTheKeyFilter_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("commit");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("dead keys") << "de_DE" << "\u00E94\u00E2" << "4";
+        QTest::newRow("digits, separator and letters") << "de_DE" << "5x2,a5\u00E9" << "52,5";
+        QTest::newRow("the other separator") << "en_US" << "1,5" << "15";
+        // Both halves of a surrogate pair are negative as signed 16-bit codes, which the filter
+        // passes as it does for a typed key.
+        QTest::newRow("a character beyond 16 bits") << "en_US" << "7\U0001F600x" << "7\U0001F600";
+    }
+
+    void composedTextPassesTheKeyFilter() {
+        QFETCH(QString, locale);
+        QFETCH(QString, commit);
+        WindowFixture fixture(locale);
+        auto* box = fixture.control<QLineEdit>("txtPhi");
+        box->setFocus();
+        box->clear();
+        QInputMethodEvent preedit(QStringLiteral("\u00B4"), {});
+        QApplication::sendEvent(box, &preedit);
+        QInputMethodEvent event;
+        event.setCommitString(commit);
+        QApplication::sendEvent(box, &event);
+        QTEST(box->text(), "shown");
+    }
+
+    void enterOnTheFocusedButtonCalculates_data() {
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::newRow("Enter") << Qt::Key_Return << Qt::KeyboardModifiers(Qt::NoModifier);
+        QTest::newRow("keypad Enter") << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier);
+    }
+
+    void enterOnTheFocusedButtonCalculates() {
+        QFETCH(Qt::Key, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        WindowFixture fixture(QStringLiteral("de_DE"));
+        auto* button = fixture.control<QPushButton>("Command1");
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, key, modifiers);
+        QVERIFY2(MatchesTenDigits(QLocale(QStringLiteral("de_DE")).toDouble(fixture.control<QLabel>("lblPsi")->text()),
+                                  44.80815381),
+                 qPrintable(fixture.control<QLabel>("lblPsi")->text()));
+        QCOMPARE(QApplication::focusWidget(), button);
+    }
+
+    // Select-all belongs to the focus moving into the box, not to the focus coming back to it.
+    void whichFocusArrivalsSelectAll_data() {
+        QTest::addColumn<Qt::FocusReason>("reason");
+        QTest::addColumn<bool>("selects");
+        QTest::newRow("Tab") << Qt::TabFocusReason << true;
+        QTest::newRow("Shift+Tab") << Qt::BacktabFocusReason << true;
+        QTest::newRow("shortcut") << Qt::ShortcutFocusReason << true;
+        QTest::newRow("handed back by the window") << Qt::OtherFocusReason << true;
+        QTest::newRow("window activated again") << Qt::ActiveWindowFocusReason << false;
+        QTest::newRow("context menu closed") << Qt::PopupFocusReason << false;
+    }
+
+    void whichFocusArrivalsSelectAll() {
+        QFETCH(Qt::FocusReason, reason);
+        QFETCH(bool, selects);
+        WindowFixture fixture(QStringLiteral("de_DE"));
+        auto* box = fixture.control<QLineEdit>("txtPhi");
+        box->setText(QStringLiteral("12345"));
+        box->setFocus(Qt::TabFocusReason);
+        box->setCursorPosition(2);
+        fixture.control<QPushButton>("Command1")->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(box->cursorPosition(), 2);
+        box->setFocus(reason);
+        QCOMPARE(box->hasSelectedText(), selects);
+        QTest::keyClick(box, '9');
+        QCOMPARE(box->text(), selects ? QStringLiteral("9") : QStringLiteral("129345"));
+    }
+
+    // A double click takes the whole value, not a word of it, and Ctrl+C copies it.
+    void aValueIsTakenWhole() {
+        WindowFixture fixture(QStringLiteral("de_DE"));
+        auto* lblE = fixture.control<QLabel>("lblE");
+        QTest::mouseDClick(lblE, Qt::LeftButton, Qt::NoModifier, QPoint(20, lblE->height() / 2));
+        QCOMPARE(lblE->selectedText(), QStringLiteral("0,0816968312203958"));
+        QApplication::clipboard()->clear();
+        QTest::keyClick(lblE, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("0,0816968312203958"));
+    }
+
+    // The context menu of a value label offers Copy and Select All in the window's language.
+    void aValueLabelHasACopyMenu() {
+        WindowFixture fixture(QStringLiteral("de_DE"));
+        fixture.clickLanguage(1);
+        auto* lblB = fixture.control<QLabel>("lblB");
+        QStringList entries;
+        QApplication::clipboard()->clear();
+        QTimer::singleShot(50, [&entries] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr) return;
+            for (QAction* action : menu->actions()) {
+                if (!action->isSeparator()) entries << action->text();
+            }
+            menu->actions().constLast()->trigger();  // Select All
+            menu->close();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), lblB->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(lblB, &event);
+        QCOMPARE(entries, (QStringList{QStringLiteral("Kopieren"), QStringLiteral("Alles auswählen")}));
+        QCOMPARE(lblB->selectedText(), lblB->text());
     }
 
     void focusSelectsTheWholeText() {
@@ -223,12 +336,17 @@ private slots:
         auto* box = fixture.control<QLineEdit>("txtPhi");
         const QString head = QStringLiteral("0123456789").repeated(4);
         box->setText(head + QStringLiteral("x").repeated(1'000'000 - head.size()));
+        box->setFocus();
         MessageBoxCloser closer;
-        QElapsedTimer clock;
-        clock.start();
-        QTest::mouseClick(fixture.control<QPushButton>("Command1"), Qt::LeftButton);
+        QTest::keyClick(box, Qt::Key_Return);
         QVERIFY(closer.shown());
-        QVERIFY2(closer.shownAfter() < 1000, qPrintable(QString::number(closer.shownAfter())));
+        // Within a second of Enter; the sanitizers slow every step down several times.
+#ifdef TARVIK_SANITIZED_BUILD
+        constexpr qint64 kMilliseconds = 5000;
+#else
+        constexpr qint64 kMilliseconds = 1000;
+#endif
+        QVERIFY2(closer.shownAfter() < kMilliseconds, qPrintable(QString::number(closer.shownAfter())));
         QVERIFY2(closer.text().contains(QStringLiteral("\u201C%1\u2026\u201D").arg(head)), qPrintable(closer.text()));
         QVERIFY(closer.size().width() <= 1280 && closer.size().height() <= 1024);
     }

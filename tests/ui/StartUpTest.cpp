@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QApplication>
 #include <QFontInfo>
 #include <QGroupBox>
@@ -10,8 +11,8 @@
 #include <QTest>
 
 #include "WindowFixture.h"
+#include "platform/Accessibility.h"
 #include "platform/Captions.h"
-#include "ui/modTarvik.h"
 
 using tarvik::ui::frmTarvik;
 
@@ -188,10 +189,14 @@ private slots:
         QCOMPARE(image.pixelColor(14, 16), QColor(255, 255, 255));
     }
 
-    void noSeparatorMeansNoWindow() {
-        const int status = modTarvik::Main(*qApp, [](char16_t*, int) {});
-        QCOMPARE(status, 1);
-        QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    // A screen reader finds the window as a window named by its title, not as an unnamed area.
+    void screenReadersSeeAWindowWithItsTitle() {
+        tarvik::platform::Accessibility::InstallWindowRole();
+        WindowFixture fixture(QStringLiteral("en_US"));
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&fixture.window());
+        QVERIFY(window != nullptr);
+        QCOMPARE(window->role(), QAccessible::Window);
+        QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Ellipsoid Zone Area"));
     }
 };
 

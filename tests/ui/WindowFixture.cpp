@@ -10,6 +10,9 @@ MessageBoxCloser::MessageBoxCloser() {
             shown_ = true;
             shownAfter_ = clock_.elapsed();
             size_ = box->frameGeometry().size();
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                otherWindowShown_ = otherWindowShown_ || (widget != box && widget->isVisible());
+            }
             text_ = box->text();
             title_ = box->windowTitle();
             box->accept();

@@ -66,12 +66,15 @@ public:
     // The box's size as shown, and the milliseconds from the closer's start until it was shown.
     QSize size() const { return size_; }
     qint64 shownAfter() const { return shownAfter_; }
+    // Whether another window was on screen while the box was.
+    bool otherWindowShown() const { return otherWindowShown_; }
 
 private:
     QTimer timer_;
     QElapsedTimer clock_;
     QSize size_;
     qint64 shownAfter_ = -1;
+    bool otherWindowShown_ = false;
     bool shown_ = false;
     QString text_;
     QString title_;
