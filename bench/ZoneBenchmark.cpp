@@ -55,7 +55,7 @@ void BM_CalculateAction(benchmark::State& run) {
     QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
     modTarvik::QueryDecimalSeparator([](char16_t* buffer, int) { buffer[0] = u','; });
     tarvik::ui::frmTarvik window;
-    window.Show();
+    window.show();
     auto* box = qobject_cast<QLineEdit*>(window.Control(QStringLiteral("txtPhi")));
     auto* lblZ = qobject_cast<QLabel*>(window.Control(QStringLiteral("lblZ")));
     box->setFocus();

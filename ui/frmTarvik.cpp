@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -86,7 +89,12 @@ frmTarvik::frmTarvik(QWidget* parent) : QWidget(parent) {
 void frmTarvik::CreateControls() {
     std::vector<std::pair<int, QWidget*>> tabOrder;
     for (const ControlSpec& spec : kControls) {
+        // A row whose container is not known yet would make its control a window of its own.
         QWidget* container = controls_.value(QString::fromLatin1(spec.container));
+        if (container == nullptr) {
+            throw std::logic_error(std::string("control ") + spec.name + " names the unknown container " +
+                                   spec.container);
+        }
         QString text = QString::fromUtf8(spec.text);
         if (spec.settings & kNumberText) {
             text = LocaleNumbers::DesignedNumber(text);
@@ -111,7 +119,6 @@ void frmTarvik::CreateControls() {
                     if (selected && !optionPressed_) optLanguage_Click(index);
                 });
                 connect(option, &QAbstractButton::clicked, this, [this, index] { optLanguage_Click(index); });
-                optLanguage_.at(spec.index) = option;
                 control = option;
                 break;
             }
@@ -138,10 +145,11 @@ void frmTarvik::CreateControls() {
             }
             case ControlKind::TextBox: {
                 auto* box = new QLineEdit(text, container);
+                // The box has no length limit; the toolkit's default would cut a pasted text at
+                // 32767 characters without a word, and the warning would quote another text.
                 box->setMaxLength(std::numeric_limits<int>::max());
                 new platform::TextBoxEvents(
                     box, [this] { txtPhi_GotFocus(); }, [this](std::int16_t& key) { txtPhi_KeyPress(key); });
-                txtPhi_ = box;
                 control = box;
                 break;
             }
@@ -154,9 +162,6 @@ void frmTarvik::CreateControls() {
         }
 
         control->setObjectName(QString::fromLatin1(spec.name));
-        if (spec.index >= 0) {
-            control->setProperty("index", spec.index);
-        }
         control->setGeometry(Twips::ToPixels(QRect(spec.left, spec.top, spec.width, spec.height), logicalDpiX(),
                                              logicalDpiY()));
         // A label's text comes once its geometry is set: a value label fits its value to its width.
@@ -165,7 +170,11 @@ void frmTarvik::CreateControls() {
         } else if (auto* label = qobject_cast<QLabel*>(control)) {
             label->setText(text);
         }
-        controls_.insert(Key(control->objectName(), spec.index), control);
+        const QString key = Key(control->objectName(), spec.index);
+        if (controls_.contains(key)) {
+            throw std::logic_error("two controls are named " + key.toStdString());
+        }
+        controls_.insert(key, control);
         if (control->focusPolicy() & Qt::TabFocus) {
             tabOrder.emplace_back(spec.tabIndex, control);
         }
@@ -176,10 +185,13 @@ void frmTarvik::CreateControls() {
         QWidget::setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
     }
 
-    lblB_ = qobject_cast<platform::ValueLabel*>(Control(QStringLiteral("lblB")));
-    lblE_ = qobject_cast<platform::ValueLabel*>(Control(QStringLiteral("lblE")));
-    lblPsi_ = qobject_cast<platform::ValueLabel*>(Control(QStringLiteral("lblPsi")));
-    lblZ_ = qobject_cast<platform::ValueLabel*>(Control(QStringLiteral("lblZ")));
+    // The controls that the handlers use, taken from the table once by name and kind.
+    optLanguage_ = {Find<QRadioButton>("optLanguage", 0), Find<QRadioButton>("optLanguage", 1)};
+    txtPhi_ = Find<QLineEdit>("txtPhi");
+    lblB_ = Find<platform::ValueLabel>("lblB");
+    lblE_ = Find<platform::ValueLabel>("lblE");
+    lblPsi_ = Find<platform::ValueLabel>("lblPsi");
+    lblZ_ = Find<platform::ValueLabel>("lblZ");
     ApplyTextsBeyondCaptions(Language::English);
 }
 
@@ -194,18 +206,29 @@ void frmTarvik::ApplyTextsBeyondCaptions(Language language) {
 
 QWidget* frmTarvik::Control(const QString& name, int index) const { return controls_.value(Key(name, index)); }
 
+template <typename Kind>
+Kind* frmTarvik::Find(const char* name, int index) const {
+    auto* control = qobject_cast<Kind*>(Control(QString::fromLatin1(name), index));
+    if (control == nullptr) {
+        throw std::logic_error("the control table has no " + Key(QString::fromLatin1(name), index).toStdString() +
+                               " of the kind the window needs");
+    }
+    return control;
+}
+
 float frmTarvik::CentredPosition(float screenExtent, float windowExtent) {
     FloatingPointError::ClearFlags();
     return FloatingPointError::Check((screenExtent - windowExtent) / 2.0f, "the centring of the window");
 }
 
-void frmTarvik::Show() {
-    if (!loaded_) {
-        Form_Load();
+void frmTarvik::setVisible(bool visible) {
+    // The first show loads the window, whichever way it is shown, before it is first displayed.
+    if (visible && !loaded_) {
         loaded_ = true;
+        Form_Load();
         optLanguage_[0]->setFocus();
     }
-    show();
+    QWidget::setVisible(visible);
 }
 
 void frmTarvik::Form_Load() {
@@ -270,26 +293,27 @@ void frmTarvik::txtPhi_KeyPress(std::int16_t& keyAscii) {
     keyAscii = 0;
 }
 
-void frmTarvik::optLanguage_Click(std::int16_t /*index*/) { ApplyLanguage(); }
+void frmTarvik::optLanguage_Click([[maybe_unused]] std::int16_t index) { ApplyLanguage(); }
 
 void frmTarvik::ApplyLanguage() {
-    Language language;
-    if (optLanguage_[0]->isChecked()) {
-        language = Language::English;
-    } else if (optLanguage_[1]->isChecked()) {
-        language = Language::German;
-    } else {
+    const std::optional<Language> language = SelectedLanguage();
+    if (!language) {
         return;
     }
     for (const CaptionRow& row : kCaptions) {
         platform::SetCaption(Control(QString::fromLatin1(row.target), row.index),
-                             QString::fromUtf8(row.text.in(language)));
+                             QString::fromUtf8(row.text.in(*language)));
     }
-    ApplyTextsBeyondCaptions(language);
+    ApplyTextsBeyondCaptions(*language);
 }
 
-Language frmTarvik::CurrentLanguage() const {
-    return optLanguage_[1]->isChecked() ? Language::German : Language::English;
+std::optional<Language> frmTarvik::SelectedLanguage() const {
+    // Element 1 is asked only when element 0 is not on.
+    if (optLanguage_[0]->isChecked()) return Language::English;
+    if (optLanguage_[1]->isChecked()) return Language::German;
+    return std::nullopt;
 }
+
+Language frmTarvik::CurrentLanguage() const { return SelectedLanguage().value_or(Language::English); }
 
 }  // namespace tarvik::ui

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include <QHash>
 #include <QString>
@@ -30,8 +31,8 @@ class frmTarvik : public QWidget {
 public:
     explicit frmTarvik(QWidget* parent = nullptr);
 
-    // Loads the window on the first call (centring, ellipsoid state, b and e), then shows it.
-    void Show();
+    // The first show loads the window (centring, ellipsoid state, b and e) before it is displayed.
+    void setVisible(bool visible) override;
 
     double Rad2Deg(double x) const { return state_.Rad2Deg(x); }
     const EllipsoidState& State() const { return state_; }
@@ -55,8 +56,14 @@ private:
     void txtPhi_KeyPress(std::int16_t& keyAscii);
     void ApplyLanguage();
 
-    // The language of the option that is on; English at start.
+    // The language of the option that is on, element 0 asked first; none when neither is on.
+    std::optional<Language> SelectedLanguage() const;
+    // The language that messages use: the selected one, else English.
     Language CurrentLanguage() const;
+    // The control of the given name and index as the kind that the window needs; throws when the
+    // control table has no such control.
+    template <typename Kind>
+    Kind* Find(const char* name, int index = -1) const;
     // The texts of a language that are no captions: the value labels' unit tooltips and context
     // menus, and the wording of the report of an error that ends the program.
     void ApplyTextsBeyondCaptions(Language language);

@@ -13,7 +13,7 @@ int Main(QApplication& application, const SeparatorSource& source) {
     try {
         QueryDecimalSeparator(source);
         tarvik::ui::frmTarvik window;
-        window.Show();
+        window.show();
         return application.exec();
     } catch (const std::exception& error) {
         tarvik::platform::ErrorReport::Fatal(error, true);

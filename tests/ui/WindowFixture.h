@@ -28,7 +28,7 @@ public:
             std::copy_n(separator.utf16(), separator.size(), buffer);
         });
         window_ = std::make_unique<tarvik::ui::frmTarvik>();
-        window_->Show();
+        window_->show();
         window_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window_.get()));
     }
