@@ -39,7 +39,9 @@ void BM_CalculateZone(benchmark::State& run) {
 BENCHMARK(BM_CalculateZone);
 
 void BM_GeographicLib(benchmark::State& run) {
-    const GeographicLib::Ellipsoid ellipsoid(6377397.155, 0.003342773182);
+    tarvik::EllipsoidState bessel;  // the defining constants a and f, from the one place they live
+    bessel.InitEllipsoidState();
+    const GeographicLib::Ellipsoid ellipsoid(bessel.a, bessel.f);
     const double halfSurface = ellipsoid.Area() / 2;
     std::size_t i = 0;
     for (auto _ : run) {

@@ -58,8 +58,8 @@ double EllipsoidState::CalculateZone() {
     // ((1 / e) * L is not L / e), so no expression may be rearranged.
     const double e2 = Square(e);
 
-    // The flags were cleared above; clearing them is slow (it rewrites the x87 environment), so
-    // the conversion here does not do it a second time.
+    // The flags were cleared above, once for the whole calculation; the conversion here leaves
+    // them as they are, so that a flag raised by any step up to the end is seen.
     const double x = DegreesToRadians(phi);
     const double t = std::tan(x);
     const double atanArgument = FPE::Check((1.0 - e2) * t, "the argument of the arc tangent");

@@ -1,16 +1,23 @@
 #include "ui/CaptionTable.h"
 
+#include <array>
+
 #include "ui/ControlTable.h"
 
 namespace tarvik::ui {
 
+namespace {
+
 // clang-format off
-const std::array<CaptionRow, 14> kCaptions = {{
+constexpr auto kCaptionRows = std::to_array<CaptionRow>({
     {kWindowName,    -1, {"Ellipsoid Zone Area",              "Ellipsoid Zonenfläche"}},
     {"fraLanguage",  -1, {"Select Language",                  "Sprache auswählen"}},
     {"optLanguage",   0, {"english",                          "englisch"}},
+    // Each option is named in the other language in the German set: "englisch", and "german"
+    // rather than "deutsch". That is how the captions were adopted.
     {"optLanguage",   1, {"deutsch",                          "german"}},
     {"fraEllipsoid", -1, {"Ellipsoid Data (Bessel 1841)",     "Ellipsoid Daten (Bessel 1841)"}},
+    // "grosse" as adopted; the tooltip below writes "große".
     {"zlbA",         -1, {"semi-major axis  a =",             "grosse Halbachse  a ="}},
     {"zlbF",         -1, {"flattening  f =",                  "Abplattung  f ="}},
     {"zlbB",         -1, {"semi-minor axis  b =",             "kleine Halbachse  b ="}},
@@ -20,17 +27,22 @@ const std::array<CaptionRow, 14> kCaptions = {{
     {"fraResult",    -1, {"Results",                          "Ergebnisse"}},
     {"zlbPsi",       -1, {"geocentric latitude  psi =",       "geozentrischer Breitengrad  psi ="}},
     {"zlbZ",         -1, {"ellipsoid zone area  z =",         "Ellipsoid Zonenfläche  z ="}},
-}};
+});
 
-const std::array<UnitTip, 6> kUnitTips = {{
+constexpr auto kUnitTipRows = std::to_array<UnitTip>({
     {"lblA",   {"semi-major axis in metres",           "große Halbachse in Metern"}},
     {"lblF",   {"flattening, without unit",            "Abplattung, ohne Einheit"}},
     {"lblB",   {"semi-minor axis in metres",           "kleine Halbachse in Metern"}},
     {"lblE",   {"numeric eccentricity, without unit",  "numerische Exzentrizität, ohne Einheit"}},
     {"lblPsi", {"geocentric latitude in degrees",      "geozentrischer Breitengrad in Grad"}},
     {"lblZ",   {"zone area in square metres",          "Zonenfläche in Quadratmetern"}},
-}};
+});
 // clang-format on
+
+}  // namespace
+
+const std::span<const CaptionRow> kCaptions = kCaptionRows;
+const std::span<const UnitTip> kUnitTips = kUnitTipRows;
 
 const Bilingual kCopy = {"Copy", "Kopieren"};
 const Bilingual kSelectAll = {"Select All", "Alles auswählen"};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <array>
+#include <span>
 
 namespace tarvik::ui {
 
@@ -23,14 +23,14 @@ struct CaptionRow {
 };
 
 // The captions that a language switch rewrites, in the order in which they are written.
-extern const std::array<CaptionRow, 14> kCaptions;
+extern const std::span<const CaptionRow> kCaptions;
 
 // The unit of each value label, shown as its tooltip.
 struct UnitTip {
     const char* target;
     Bilingual text;
 };
-extern const std::array<UnitTip, 6> kUnitTips;
+extern const std::span<const UnitTip> kUnitTips;
 
 // The entries of a value label's context menu.
 extern const Bilingual kCopy;

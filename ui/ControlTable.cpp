@@ -1,11 +1,15 @@
 #include "ui/ControlTable.h"
 
+#include <array>
+
 namespace tarvik::ui {
 
 using enum ControlKind;
 
+namespace {
+
 // clang-format off
-const std::array<ControlSpec, 21> kControls = {{
+constexpr auto kRows = std::to_array<ControlSpec>({
     // name          index kind           container       left   top  width height tab  text                                 settings
     {"fraLanguage",  -1, Frame,         kWindowName,     120,  120, 4635, 1035,  0, "Select Language",                  kNoSetting},
     {"optLanguage",   0, OptionButton,  "fraLanguage",  1800,  300, 2175,  255,  1, "english",                          kSelected},
@@ -26,9 +30,14 @@ const std::array<ControlSpec, 21> kControls = {{
     {"fraResult",    -1, Frame,         kWindowName,     120, 4140, 4635, 1035, 11, "Results",                          kNoSetting},
     {"zlbPsi",       -1, Label,         "fraResult",     120,  300, 2595,  255, 12, "geocentric latitude  psi =",       kRightAligned},
     {"lblPsi",       -1, Label,         "fraResult",    2760,  300, 1815,  255, 19, "Result psi",                       kValueLabel},
+    // "z=" without a blank is the designed caption; the first language switch writes "z =".
     {"zlbZ",         -1, Label,         "fraResult",     120,  600, 2595,  255, 13, "ellipsoid zone area  z=",          kRightAligned},
     {"lblZ",         -1, Label,         "fraResult",    2760,  600, 1815,  255, 20, "Result z",                         kBoldRed | kValueLabel},
-}};
+});
 // clang-format on
+
+}  // namespace
+
+const std::span<const ControlSpec> kControls = kRows;
 
 }  // namespace tarvik::ui

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <array>
+#include <span>
 
 namespace tarvik::ui {
 
@@ -39,6 +39,6 @@ inline constexpr int kClientWidth = 4905;
 inline constexpr int kClientHeight = 5295;
 
 // Every control of the main window, containers before what they contain.
-extern const std::array<ControlSpec, 21> kControls;
+extern const std::span<const ControlSpec> kControls;
 
 }  // namespace tarvik::ui

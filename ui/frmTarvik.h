@@ -15,7 +15,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class KeyFilterTest;
 
 namespace tarvik::platform {
 class ValueLabel;
@@ -45,9 +44,6 @@ public:
     static float CentredPosition(float screenExtent, float windowExtent);
 
 private:
-    // Drives the key filter with every possible code.
-    friend class ::KeyFilterTest;
-
     void CreateControls();
     void Form_Load();
     void Command1_Click();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "PrintedValue.h"
+#include "ReferenceRows.h"
 
 #include "core/EllipsoidState.h"
 #include "core/FloatingPointError.h"
@@ -55,29 +56,11 @@ TEST(EllipsoidInit, AAndFEnterNoComputation) {
     EXPECT_EQ(Bits(altered.psi), Bits(reference.psi));
 }
 
-struct ReferenceRow {
-    double phi;        // degrees
-    double psi;        // radians
-    double psiDegrees;
-    double z;          // square metres
-};
-
 void PrintTo(const ReferenceRow& row, std::ostream* out) { *out << "phi = " << row.phi; }
 
 class ReferenceTable : public testing::TestWithParam<ReferenceRow> {};
 
-// The published reference rows, rounded to 10 significant digits.
-INSTANTIATE_TEST_SUITE_P(PublishedRows, ReferenceTable, testing::Values(
-    ReferenceRow{0, 0, 0, 0},
-    ReferenceRow{30, 0.5207038653, 29.83413386, 1.270609228e14},
-    ReferenceRow{45, 0.7820498157, 44.80815381, 1.798918484e14},
-    ReferenceRow{60, 1.044292931, 59.83357755, 2.205680051e14},
-    ReferenceRow{90, 1.570796327, 90, 2.549753571e14},
-    ReferenceRow{-45, -0.7820498157, -44.80815381, -1.798918484e14},
-    ReferenceRow{100, -1.395114581, -79.93417742, -2.510677673e14},
-    ReferenceRow{135, -0.7820498157, -44.80815381, -1.798918484e14},
-    ReferenceRow{180, -1.216473051e-16, -6.969877169e-15, -0.01554315909},
-    ReferenceRow{270, 1.570796327, 90, 2.549753571e14}),
+INSTANTIATE_TEST_SUITE_P(PublishedRows, ReferenceTable, testing::ValuesIn(kReferenceRows),
     [](const testing::TestParamInfo<ReferenceRow>& info) {
         const double phi = info.param.phi;
         return (phi < 0 ? "minus" : "phi") + std::to_string(static_cast<int>(std::fabs(phi)));

@@ -17,7 +17,8 @@
 TEST(GeographicLibComparison, ZoneAreaAndGeocentricLatitude) {
     tarvik::EllipsoidState state;
     state.InitEllipsoidState();
-    const GeographicLib::Ellipsoid reference(6377397.155, 0.003342773182);
+    // The same defining constants as the state's, a and f.
+    const GeographicLib::Ellipsoid reference(state.a, state.f);
     const double halfSurface = reference.Area() / 2.0;
 
     for (double phi = -90.0; phi <= 90.0; phi += 0.25) {

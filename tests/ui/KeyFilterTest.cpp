@@ -1,14 +1,44 @@
-#include <cstdint>
-
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
 #include "WindowFixture.h"
 
+namespace {
+
+// What the key filter does with each 16-bit character code, as ranges; every code outside
+// them is dropped. The filter compares codes as signed 16-bit values, so the codes above 0x7FFF
+// are negative and pass like the control codes.
+struct Range {
+    int first;
+    int last;
+    bool passes;
+};
+
+QList<Range> Expected(int separatorCode) {
+    return {
+        {0x0000, 0x0000, false},  // NUL is itself the mark of a dropped key
+        {0x0001, 0x001F, true},   // control codes, Enter (13) among them
+        {0x0030, 0x0039, true},   // the digits
+        {separatorCode, separatorCode, true},
+        {0x8000, 0xFFFF, true},   // negative as signed 16-bit values
+    };
+}
+
+bool ExpectedToPass(int code, const QList<Range>& ranges) {
+    for (const Range& range : ranges) {
+        if (code >= range.first && code <= range.last) return range.passes;
+    }
+    return false;
+}
+
+}  // namespace
+
 // The key filter of the latitude box for every 16-bit code, under a comma and a full-stop
-// locale, against its table: the user's separator stays; Enter (13) stays and calculates; the
-// digits stay; codes below 32, negative ones included, stay; every other code becomes 0.
+// locale, through the box's own event path: each code arrives as a key press typing that one
+// character. A code that passes either goes into the box or, when the box has no use for it
+// (a control code), is left unhandled; a dropped code is taken away before the box sees it.
 class KeyFilterTest : public QObject {
     Q_OBJECT
 
@@ -24,17 +54,20 @@ private slots:
         QFETCH(QString, locale);
         QFETCH(int, separatorCode);
         WindowFixture fixture(locale);
-        tarvik::ui::frmTarvik& window = fixture.window();
+        auto* box = fixture.control<QLineEdit>("txtPhi");
         auto* lblPsi = fixture.control<QLabel>("lblPsi");
+        const QString preset = box->text();
+        const QList<Range> ranges = Expected(separatorCode);
+        box->setFocus();
 
         int mismatches = 0;
-        for (int unsignedCode = 0; unsignedCode <= 0xFFFF; ++unsignedCode) {
-            const auto code = static_cast<std::int16_t>(unsignedCode);
-            const bool passes = code == separatorCode || code == 13 || (code >= 48 && code <= 57) || code < 32;
-            std::int16_t key = code;
-            window.txtPhi_KeyPress(key);
-            if (key != (passes ? code : 0) && ++mismatches <= 10) {
-                qWarning("code %d became %d", unsignedCode, key);
+        for (int code = 0; code <= 0xFFFF; ++code) {
+            box->setText(preset);
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(char16_t(code))));
+            QApplication::sendEvent(box, &press);
+            const bool passed = box->text() != preset || !press.isAccepted();
+            if (passed != ExpectedToPass(code, ranges) && ++mismatches <= 10) {
+                qWarning("code %d %s", code, passed ? "passed" : "was dropped");
             }
             if (code == 13) {
                 // Enter ran the calculate action on the preset latitude of 45 degrees.
@@ -42,7 +75,6 @@ private slots:
             }
         }
         QCOMPARE(mismatches, 0);
-        QCOMPARE(fixture.control<QLineEdit>("txtPhi")->text(), locale == "de_DE" ? "45,0" : "45.0");
     }
 };
 

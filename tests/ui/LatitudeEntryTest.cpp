@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "ReferenceRows.h"
 #include "WindowFixture.h"
 #include "platform/LocaleNumbers.h"
 
@@ -150,7 +151,7 @@ private slots:
         button->setFocus(Qt::TabFocusReason);
         QTest::keyClick(button, key, modifiers);
         QVERIFY2(MatchesTenDigits(QLocale(QStringLiteral("de_DE")).toDouble(fixture.control<QLabel>("lblPsi")->text()),
-                                  44.80815381),
+                                  ReferenceFor(45).psiDegrees),
                  qPrintable(fixture.control<QLabel>("lblPsi")->text()));
         QCOMPARE(QApplication::focusWidget(), button);
     }
@@ -229,24 +230,24 @@ private slots:
     void enterAndButtonCalculate_data() {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("phi");
-        QTest::addColumn<double>("psiDegrees");
-        QTest::addColumn<double>("z");
+        QTest::addColumn<double>("phiValue");
 
-        // The published reference rows, to 10 significant digits.
-        QTest::newRow("30 degrees") << "de_DE" << "30" << 29.83413386 << 1.270609228e14;
-        QTest::newRow("preset 45,0 under a comma locale") << "de_DE" << "45,0" << 44.80815381 << 1.798918484e14;
-        QTest::newRow("preset 45.0 under a full stop locale") << "en_US" << "45.0" << 44.80815381 << 1.798918484e14;
-        QTest::newRow("pasted negative latitude") << "de_DE" << "-45" << -44.80815381 << -1.798918484e14;
-        QTest::newRow("pole") << "en_US" << "90" << 90.0 << 2.549753571e14;
-        QTest::newRow("beyond the pole") << "de_DE" << "100" << -79.93417742 << -2.510677673e14;
-        QTest::newRow("half turn") << "en_US" << "180" << -6.969877169e-15 << -0.01554315909;
+        // Latitudes of the published reference rows, as typed.
+        QTest::newRow("30 degrees") << "de_DE" << "30" << 30.0;
+        QTest::newRow("preset 45,0 under a comma locale") << "de_DE" << "45,0" << 45.0;
+        QTest::newRow("preset 45.0 under a full stop locale") << "en_US" << "45.0" << 45.0;
+        QTest::newRow("pasted negative latitude") << "de_DE" << "-45" << -45.0;
+        QTest::newRow("pole") << "en_US" << "90" << 90.0;
+        QTest::newRow("beyond the pole") << "de_DE" << "100" << 100.0;
+        QTest::newRow("half turn") << "en_US" << "180" << 180.0;
     }
 
     void enterAndButtonCalculate() {
         QFETCH(QString, locale);
         QFETCH(QString, phi);
-        QFETCH(double, psiDegrees);
-        QFETCH(double, z);
+        QFETCH(double, phiValue);
+        const double psiDegrees = ReferenceFor(phiValue).psiDegrees;
+        const double z = ReferenceFor(phiValue).z;
         WindowFixture fixture(locale);
         auto* box = fixture.control<QLineEdit>("txtPhi");
         auto* lblPsi = fixture.control<QLabel>("lblPsi");

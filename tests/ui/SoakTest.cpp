@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "ReferenceRows.h"
 #include "WindowFixture.h"
 
 namespace {
@@ -19,19 +20,15 @@ long ResidentBytes() {
     return resident * sysconf(_SC_PAGESIZE);
 }
 
+// Latitudes as typed, with their rows of the published table.
 struct Row {
     const char* phi;
-    double psiDegrees;
-    double z;
+    const ReferenceRow& expected;
 };
 
-// Latitudes with their published results, to 10 significant digits.
 const Row kRows[] = {
-    {"30", 29.83413386, 1.270609228e14},
-    {"45,0", 44.80815381, 1.798918484e14},
-    {"-45", -44.80815381, -1.798918484e14},
-    {"60", 59.83357755, 2.205680051e14},
-    {"100", -79.93417742, -2.510677673e14},
+    {"30", ReferenceFor(30)}, {"45,0", ReferenceFor(45)}, {"-45", ReferenceFor(-45)},
+    {"60", ReferenceFor(60)}, {"100", ReferenceFor(100)},
 };
 
 }  // namespace
@@ -66,8 +63,8 @@ private slots:
             const Row& row = kRows[action % std::size(kRows)];
             box->setText(QString::fromLatin1(row.phi));
             QTest::keyClick(box, Qt::Key_Return);
-            if (!MatchesTenDigits(numbers.toDouble(lblPsi->text()), row.psiDegrees) ||
-                !MatchesTenDigits(numbers.toDouble(lblZ->text()), row.z)) {
+            if (!MatchesTenDigits(numbers.toDouble(lblPsi->text()), row.expected.psiDegrees) ||
+                !MatchesTenDigits(numbers.toDouble(lblZ->text()), row.expected.z)) {
                 QFAIL(qPrintable(QStringLiteral("action %1 for %2 showed %3 and %4")
                                      .arg(action).arg(QString::fromLatin1(row.phi), lblPsi->text(), lblZ->text())));
             }

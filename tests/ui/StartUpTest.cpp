@@ -66,7 +66,10 @@ private slots:
         QVERIFY(fixture.control<QLabel>("lblE")->alignment() & Qt::AlignLeft);
         QVERIFY(!fixture.control<QPushButton>("Command1")->isDefault());
         QVERIFY(!fixture.control<QPushButton>("Command1")->autoDefault());
-        QCOMPARE(fixture.control<QWidget>("Command1")->objectName(), QStringLiteral("Command1"));
+        // The lookup by name finds the control of the table's kind in its container.
+        auto* button = fixture.control<QPushButton>("Command1");
+        QCOMPARE(button->parentWidget(), fixture.control<QGroupBox>("fraPhi"));
+        QCOMPARE(button->text(), QStringLiteral("calculate"));
     }
 
     void geometryInPixels() {
@@ -115,9 +118,13 @@ private slots:
         QTest::addColumn<float>("screen");
         QTest::addColumn<float>("window");
         QTest::addColumn<float>("position");
+        // 10335 twips between them, half of it 5167.5: the half twip is kept, not rounded.
         QTest::newRow("odd difference keeps its half twip") << 15360.0f << 5025.0f << 5167.5f;
-        QTest::newRow("even difference") << 11520.0f << 5700.0f << 2910.0f;
+        // -1025 twips, half of it -512.5: a window larger than the screen starts above it.
         QTest::newRow("window larger than the screen") << 4000.0f << 5025.0f << -512.5f;
+        // In single precision 100000000 - 5025 is 99994976 (the nearest float to 99994975; floats
+        // are 8 apart there), half of it 49997488; double precision would give 49997487.5.
+        QTest::newRow("single precision, not double") << 100000000.0f << 5025.0f << 49997488.0f;
     }
 
     void centring() {

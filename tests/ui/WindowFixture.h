@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <stdexcept>
 
 #include <QApplication>
 #include <QLocale>
@@ -30,7 +31,10 @@ public:
         window_ = std::make_unique<tarvik::ui::frmTarvik>();
         window_->show();
         window_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        // A check here could only leave the constructor; the exception ends the test instead.
+        if (!QTest::qWaitForWindowActive(window_.get())) {
+            throw std::runtime_error("the main window did not become active");
+        }
     }
 
     ~WindowFixture() { QLocale::setDefault(QLocale::system()); }

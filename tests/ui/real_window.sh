@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The program itself in a real X server: it must open its window, titled and viewable, and end
-# with status 0 when the window is closed. Runs inside xvfb-run.
+# with status 0 when the window is closed. Runs inside tests/support/with_xvfb.sh.
 set -euo pipefail
 program=$1
 probe=$2
@@ -13,8 +13,8 @@ trap 'kill "$pid" 2>/dev/null || true' EXIT
 
 for _ in $(seq 100); do
   if ! kill -0 "$pid" 2>/dev/null; then
-    wait "$pid"
-    status=$?
+    status=0
+    wait "$pid" || status=$?
     echo "program ended with status $status after its window was closed"
     exit "$status"
   fi

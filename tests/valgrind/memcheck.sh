@@ -23,24 +23,23 @@ wait_for_windows() {  # COUNT STAGE: until so many windows carry the English tit
   exit 1
 }
 
+# Keys typed into the focused window queue up in the X server and reach the program in order,
+# however slowly it runs under memcheck; only the windows appearing and going are waited for.
 wait_for_windows 1 "at start"
 main=$(xdotool search --onlyvisible --name '^Ellipsoid Zone Area$')
 xdotool windowfocus --sync "$main"
-sleep 1
 xdotool key Tab
 xdotool type --delay 100 "52,5"
 xdotool key Return            # calculate
-sleep 2
 xdotool key ctrl+a
 xdotool type ","
 xdotool key Return            # no number: the warning opens
 wait_for_windows 2 "for the warning"
 warning=$(xdotool search --onlyvisible --name '^Ellipsoid Zone Area$' | grep -vx "$main")
-sleep 1
 xdotool windowfocus --sync "$warning"
 xdotool key --window "$warning" Return   # and closes
 wait_for_windows 1 "after the warning"
-sleep 1
+xdotool windowfocus --sync "$main"
 xdotool key shift+Tab Down    # to the language options, then German
 "$probe" "Ellipsoid Zonenfläche" 60
 
