@@ -8,7 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include <QApplication>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -48,15 +50,15 @@ QString Key(const QString& name, int index) {
 // Sans has the metrics of the classic sans-serif faces the layout was drawn with.
 QFont DesignFont() {
     const QString face = QStringLiteral("Liberation Sans");
-    // Where the system lacks the face (or hides it), the copies in the program's resources
-    // stand in; where it has it, nothing is loaded.
-    if (!QFontDatabase::hasFamily(face)) {
-        QFontDatabase::addApplicationFont(QStringLiteral(":/faces/LiberationSans-Regular.ttf"));
-        QFontDatabase::addApplicationFont(QStringLiteral(":/faces/LiberationSans-Bold.ttf"));
-    }
     QFont font(face);
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(8.25);
+    // Where the system lacks the face (or hides it), the copies in the program's resources stand
+    // in. Asking what the font resolves to costs nothing extra: the window loads it anyway.
+    if (QFontInfo(font).family() != face) {
+        QFontDatabase::addApplicationFont(QStringLiteral(":/faces/LiberationSans-Regular.ttf"));
+        QFontDatabase::addApplicationFont(QStringLiteral(":/faces/LiberationSans-Bold.ttf"));
+    }
     return font;
 }
 
@@ -83,6 +85,15 @@ frmTarvik::frmTarvik(QWidget* parent) : QWidget(parent) {
     setFont(DesignFont());
     resize(Twips::ToPixels(kClientWidth, logicalDpiX()), Twips::ToPixels(kClientHeight, logicalDpiY()));
     controls_.insert(objectName(), this);
+    // A line edit, and the text document of a selectable label, lay out their text in the
+    // application's face the moment they are made, before they take the window's. With the
+    // window's face as the application's while the controls come into being, start-up loads no
+    // face that the window never shows; message boxes and tooltips keep the desktop's face.
+    struct ApplicationFontBack {
+        QFont font = QApplication::font();
+        ~ApplicationFontBack() { QApplication::setFont(font); }
+    } applicationFontBack;
+    QApplication::setFont(font());
     CreateControls();
 }
 

@@ -172,6 +172,14 @@ private slots:
         }
     }
 
+    // The window lends its face to the application only while its controls are made.
+    void theApplicationKeepsItsFace() {
+        const QFont before = QApplication::font();
+        WindowFixture fixture(QStringLiteral("de_DE"));
+        QCOMPARE(QApplication::font(), before);
+        QCOMPARE(QFontInfo(fixture.window().font()).family(), QStringLiteral("Liberation Sans"));
+    }
+
     void valueLabelsAreSelectableWithAUnitTip() {
         WindowFixture fixture(QStringLiteral("de_DE"));
         for (const char* name : {"lblB", "lblE", "lblPsi", "lblZ"}) {
