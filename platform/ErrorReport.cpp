@@ -9,8 +9,11 @@ namespace tarvik::platform {
 
 namespace {
 
+// The window's English title, which the report bears at start-up, before any window exists.
+const char* const kEnglishTitle = "Ellipsoid Zone Area";
+
 QString& Title() {
-    static QString title = QStringLiteral("Ellipsoid Zone Area");
+    static QString title = QString::fromLatin1(kEnglishTitle);
     return title;
 }
 
@@ -44,7 +47,7 @@ void ErrorReport::Fatal(const std::exception& error, bool atStartUp) {
     }
     reporting = true;
     const QString lead = atStartUp ? QStringLiteral("The program cannot start.") : Lead();
-    const QString title = atStartUp ? QStringLiteral("Ellipsoid Zone Area") : Title();
+    const QString title = atStartUp ? QString::fromLatin1(kEnglishTitle) : Title();
     QMessageBox box(QMessageBox::Critical, title, lead + QStringLiteral("\n\n") + description, QMessageBox::Ok);
     box.setObjectName(QStringLiteral("errorBox"));
     box.exec();

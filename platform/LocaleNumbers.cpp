@@ -138,8 +138,6 @@ QString LocaleNumbers::DoubleToText(double value) {
     return text;
 }
 
-QString LocaleNumbers::DecimalPoint() { return NumberLocale().decimalPoint(); }
-
 QString LocaleNumbers::DesignedNumber(const QString& commaText) {
     const QLocale locale = NumberLocale();
     const char32_t zero = ZeroDigit(locale);

@@ -29,9 +29,6 @@ public:
     // Up to 15 significant digits, trailing zeros dropped, in the form described above.
     static QString DoubleToText(double value);
 
-    // The locale's decimal separator.
-    static QString DecimalPoint();
-
     // A number designed as ASCII digits with a comma as decimal mark ("45,0"), shown with the
     // locale's digits and decimal separator instead: the same digits, whatever the locale.
     static QString DesignedNumber(const QString& commaText);

@@ -76,19 +76,27 @@ QList<std::int16_t> TextBoxEvents::CharacterCodes(const QKeyEvent& event) {
     return codes;
 }
 
+bool TextBoxEvents::Passes(const QList<std::int16_t>& codes) const {
+    for (std::int16_t code : codes) {
+        keyPress_(code);
+        if (code == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 QString TextBoxEvents::Filtered(const QString& text) const {
     QString kept;
     // Character by character, each of its UTF-16 units through the handler: a character that
     // loses one unit is left out whole, so no half of a surrogate pair gets in.
     for (const char32_t character : text.toUcs4()) {
         const QString units = QString::fromUcs4(&character, 1);
-        bool dropped = false;
+        QList<std::int16_t> codes;
         for (const QChar unit : units) {
-            auto code = static_cast<std::int16_t>(unit.unicode());
-            keyPress_(code);
-            dropped = dropped || code == 0;
+            codes.append(static_cast<std::int16_t>(unit.unicode()));
         }
-        if (!dropped) {
+        if (Passes(codes)) {
             kept += units;
         }
     }
@@ -119,16 +127,8 @@ bool TextBoxEvents::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
             return false;
-        case QEvent::KeyPress: {
-            const auto codes = CharacterCodes(*static_cast<QKeyEvent*>(event));
-            for (std::int16_t code : codes) {
-                keyPress_(code);
-                if (code == 0) {
-                    return true;  // dropped
-                }
-            }
-            return false;
-        }
+        case QEvent::KeyPress:
+            return !Passes(CharacterCodes(*static_cast<QKeyEvent*>(event)));  // true: dropped
         case QEvent::InputMethod: {
             // Text composed with dead keys, a compose sequence or an input method arrives here
             // rather than as key presses; what it commits passes the same filter. The text still

@@ -44,6 +44,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Hands each code to the key press handler in order; false at the first one it drops.
+    bool Passes(const QList<std::int16_t>& codes) const;
     // The characters of text that the key press handler keeps, in order.
     QString Filtered(const QString& text) const;
 
