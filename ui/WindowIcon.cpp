@@ -1,7 +1,9 @@
 #include "ui/WindowIcon.h"
 
 #include <array>
+#include <cstdint>
 
+#include <QByteArray>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -48,14 +50,6 @@ QImage WindowIcon::Render(int size) {
     return image;
 }
 
-QIcon WindowIcon::Icon() {
-    QIcon icon;
-    for (const int size : {16, 32, 48}) {
-        icon.addPixmap(QPixmap::fromImage(Render(size)));
-    }
-    return icon;
-}
-
 QString WindowIcon::Svg() {
     QString svg = QStringLiteral(
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -73,6 +67,35 @@ QString WindowIcon::Svg() {
     }
     svg += QStringLiteral("</svg>\n");
     return svg;
+}
+
+QByteArray WindowIcon::BitmapsHeader() {
+    QByteArray header(
+        "// The window icon's bitmaps as premultiplied ARGB pixels, row by row, drawn from the icon's\n"
+        "// shapes by tarvik_icons when the program is built.\n"
+        "#pragma once\n\n"
+        "#include <cstdint>\n\n"
+        "namespace tarvik::ui::icon_bitmaps {\n\n"
+        "struct Bitmap {\n    int size;\n    const std::uint32_t* pixels;\n};\n\n");
+    for (const int size : kSizes) {
+        const QImage image = Render(size);
+        header += "inline constexpr std::uint32_t k" + QByteArray::number(size) + "[] = {";
+        for (int y = 0; y < size; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+            header += "\n   ";
+            for (int x = 0; x < size; ++x) {
+                header += " 0x" + QByteArray::number(row[x], 16).rightJustified(8, '0') + "u,";
+            }
+        }
+        header += "\n};\n\n";
+    }
+    header += "inline constexpr Bitmap kBitmaps[] = {";
+    for (const int size : kSizes) {
+        header += "{" + QByteArray::number(size) + ", k" + QByteArray::number(size) + "}, ";
+    }
+    header.chop(2);
+    header += "};\n\n}  // namespace tarvik::ui::icon_bitmaps\n";
+    return header;
 }
 
 }  // namespace tarvik::ui

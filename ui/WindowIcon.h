@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include <QIcon>
 #include <QImage>
 #include <QString>
@@ -11,12 +13,18 @@ namespace tarvik::ui {
 // the bitmaps and the scalable version show the same picture.
 class WindowIcon {
 public:
-    // The icon at 16, 32 and 48 pixels.
+    // The sizes of the bitmaps, in pixels.
+    static constexpr std::array<int, 3> kSizes = {16, 32, 48};
+
+    // The icon at each of kSizes. Its bitmaps are drawn when the program is built and travel in
+    // the program as pixels, so that a start-up paints nothing for them.
     static QIcon Icon();
     // One square bitmap of the given size, transparent around the picture.
     static QImage Render(int size);
     // The picture as an SVG document.
     static QString Svg();
+    // A C++ header that holds Render's bitmaps at kSizes as pixels, for Icon().
+    static QByteArray BitmapsHeader();
 };
 
 }  // namespace tarvik::ui

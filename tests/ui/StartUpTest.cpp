@@ -13,6 +13,7 @@
 #include "WindowFixture.h"
 #include "platform/Accessibility.h"
 #include "platform/Captions.h"
+#include "ui/WindowIcon.h"
 
 using tarvik::ui::frmTarvik;
 
@@ -202,6 +203,12 @@ private slots:
         const QImage image = icon.pixmap(32).toImage();
         QCOMPARE(image.pixelColor(14, 7), QColor(0, 255, 255));
         QCOMPARE(image.pixelColor(14, 16), QColor(255, 255, 255));
+        // The bitmaps travel as pixels drawn at build time: a stale or misread copy would show
+        // a picture other than the drawing's.
+        for (const int size : {16, 32, 48}) {
+            QCOMPARE(icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32),
+                     tarvik::ui::WindowIcon::Render(size).convertToFormat(QImage::Format_ARGB32));
+        }
     }
 
     // A screen reader finds the window as a window named by its title, not as an unnamed area.
