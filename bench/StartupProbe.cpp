@@ -1,8 +1,9 @@
-// Start-up to first paint under X, and peak resident memory, of two programs in alternating
-// runs: the time from starting the process to the first damage (painting) of any of its
-// top-level windows, reported by the DAMAGE extension.
+// Start-up to first paint under X, and peak resident memory, of programs in alternating runs:
+// the time from starting the process to the first damage (painting) of any of its top-level
+// windows, reported by the DAMAGE extension. Prints the medians of each and the ratios of the
+// first program's to each other's.
 //
-//   startup_probe RUNS PROGRAM_A PROGRAM_B
+//   startup_probe RUNS PROGRAM PROGRAM...
 
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
@@ -78,12 +79,13 @@ Sample Measure(Display* display, int damageEvent, const std::string& program) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: startup_probe RUNS PROGRAM_A PROGRAM_B\n");
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: startup_probe RUNS PROGRAM PROGRAM...\n");
         return 2;
     }
     const int runs = std::atoi(argv[1]);
-    const std::string programs[2] = {argv[2], argv[3]};
+    const std::vector<std::string> programs(argv + 2, argv + argc);
+    const std::size_t count = programs.size();
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
         std::fprintf(stderr, "startup_probe: cannot open the display\n");
@@ -96,23 +98,28 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
-    std::vector<double> paint[2];
-    std::vector<double> memory[2];
-    Measure(display, damageEvent, programs[0]);  // warm the file cache for both
-    Measure(display, damageEvent, programs[1]);
+    std::vector<std::vector<double>> paint(count);
+    std::vector<std::vector<double>> memory(count);
+    for (const std::string& program : programs) {
+        Measure(display, damageEvent, program);  // warm the file cache for all
+    }
     for (int run = 0; run < runs; ++run) {
-        for (int which : {run % 2, 1 - run % 2}) {  // alternate which goes first
+        // Each run starts with another program, so that none always follows the same one.
+        for (std::size_t step = 0; step < count; ++step) {
+            const std::size_t which = (static_cast<std::size_t>(run) + step) % count;
             const Sample sample = Measure(display, damageEvent, programs[which]);
             paint[which].push_back(sample.firstPaintMs);
             memory[which].push_back(static_cast<double>(sample.peakResidentKb));
         }
     }
-    for (int which : {0, 1}) {
+    for (std::size_t which = 0; which < count; ++which) {
         std::printf("%s: first paint median %.1f ms, peak resident memory median %.1f MB (%d runs)\n",
                     programs[which].c_str(), Median(paint[which]), Median(memory[which]) / 1024, runs);
     }
-    std::printf("start-up ratio (first/second): %.3f\n", Median(paint[0]) / Median(paint[1]));
-    std::printf("peak memory ratio (first/second): %.3f\n", Median(memory[0]) / Median(memory[1]));
+    for (std::size_t which = 1; which < count; ++which) {
+        std::printf("against %s: start-up ratio %.3f, peak memory ratio %.3f\n", programs[which].c_str(),
+                    Median(paint[0]) / Median(paint[which]), Median(memory[0]) / Median(memory[which]));
+    }
     XCloseDisplay(display);
     return 0;
 }

@@ -2,9 +2,9 @@
 # Instructions of each program's main thread from its start to the end of its first paint (the
 # first flush of a window's backing store to the X server), counted by callgrind, which counts the
 # same for the same binary and input whatever else the machine does. Prints each count and the
-# ratio of the first program's to the second's. Runs inside an X server (and, for the figures of
+# ratios of the first program's to each other's. Runs inside an X server (and, for the figures of
 # bench/README.md, a session bus).
-#   instructions.sh PROGRAM_A PROGRAM_B
+#   instructions.sh PROGRAM PROGRAM...
 set -euo pipefail
 
 count() {  # PROGRAM
@@ -28,8 +28,15 @@ count() {  # PROGRAM
   echo "$total"
 }
 
-a=$(count "$1")
-b=$(count "$2")
-echo "$1: $a instructions on the main thread to its first paint"
-echo "$2: $b instructions on the main thread to its first paint"
-awk -v a="$a" -v b="$b" 'BEGIN { printf "instruction ratio (first/second): %.3f\n", a / b }'
+programs=("$@")
+counts=()
+for program in "${programs[@]}"; do
+  counts+=("$(count "$program")")
+done
+for i in "${!programs[@]}"; do
+  echo "${programs[i]}: ${counts[i]} instructions on the main thread to its first paint"
+done
+for ((i = 1; i < ${#programs[@]}; i++)); do
+  awk -v a="${counts[0]}" -v b="${counts[i]}" -v name="${programs[i]}" \
+    'BEGIN { printf "against %s: instruction ratio %.3f\n", name, a / b }'
+done

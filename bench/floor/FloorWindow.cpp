@@ -1,8 +1,13 @@
 // The toolkit's floor for start-up: a bare Qt Widgets window of the calculator's size with the
 // same 21 controls, of the same kinds and at the same places, in the toolkit's default face and
 // settings, and nothing of the calculator.
+//
+// Built with FLOOR_DESIGNED_FACES, the same window shows the faces that the calculator's layout
+// asks for instead of the default one: Liberation Sans at 8.25 point from the start, and its bold
+// for the zone area's value. That is the floor for any window of this design.
 
 #include <QApplication>
+#include <QFont>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,6 +56,12 @@ const Control kControls[] = {
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+#ifdef FLOOR_DESIGNED_FACES
+    QFont face(QStringLiteral("Liberation Sans"));
+    face.setStyleHint(QFont::SansSerif);
+    face.setPointSizeF(8.25);
+    QApplication::setFont(face);
+#endif
     QWidget window;
     window.setWindowTitle(QStringLiteral("Floor"));
     window.resize(327, 353);
@@ -68,6 +79,12 @@ int main(int argc, char* argv[]) {
         }
         made[i]->setGeometry(control.left, control.top, control.width, control.height);
     }
+#ifdef FLOOR_DESIGNED_FACES
+    QWidget* zoneValue = made[std::size(kControls) - 1];  // the last row
+    QFont bold = zoneValue->font();
+    bold.setBold(true);
+    zoneValue->setFont(bold);
+#endif
     static_cast<QRadioButton*>(made[1])->setChecked(true);
     window.show();
     return application.exec();
