@@ -17,6 +17,13 @@ for file in bin/tarvik "share/applications/$id.desktop" "share/metainfo/$id.meta
   [ -f "$usr/$file" ] || fail "missing $file"
 done
 [ -x "$usr/bin/tarvik" ] || fail "the program is not executable"
+# Neither the installed program nor the one in the build tree may search folders of its own for
+# libraries: an empty entry means the current directory, whose files would be loaded in place of
+# the system's.
+for program in "$usr/bin/tarvik" "$build/tarvik"; do
+  paths=$(readelf --dynamic "$program" | grep -E '\((RPATH|RUNPATH)\)' || true)
+  [ -z "$paths" ] || fail "$program searches for libraries in: $paths"
+done
 
 for size in 16 32 48; do
   png="$usr/share/icons/hicolor/${size}x${size}/apps/$id.png"
