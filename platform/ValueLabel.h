@@ -16,6 +16,10 @@ namespace tarvik::platform {
 // - Selectable with the mouse; a double click selects the whole value rather than a word of it
 //   (a word would be "59" of "59,8335775494971"), and Ctrl+C copies the selection.
 // - Its context menu offers Copy and Select All, with the captions that the window gives it.
+// - A selectable label keeps a text document of its own, which start-up would pay for every
+//   value. The label becomes selectable as soon as the pointer reaches it (or a button or the
+//   context menu does, or an assistive technology is active), and until then paints its text
+//   itself, pixel for pixel where the document would.
 class ValueLabel : public QLabel {
     Q_OBJECT
 
@@ -34,10 +38,14 @@ public:
     int RoomForText() const;
 
 protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    bool Selectable() const;
+    void BecomeSelectable();
     void SelectAll();
 
     std::optional<QFont> designFont_;

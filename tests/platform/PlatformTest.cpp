@@ -1,20 +1,27 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
+#include <QApplication>
+#include <QEnterEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QTest>
+#include <QWidget>
 
 #include "platform/LocaleNumbers.h"
 #include "platform/TextBoxEvents.h"
 #include "platform/Twips.h"
 #include "platform/TypeMismatchError.h"
+#include "platform/ValueLabel.h"
 
 using tarvik::platform::LocaleNumbers;
 using tarvik::platform::TextBoxEvents;
 using tarvik::platform::Twips;
 using tarvik::platform::TypeMismatchError;
+using tarvik::platform::ValueLabel;
 
 Q_DECLARE_METATYPE(Qt::Key)
 Q_DECLARE_METATYPE(Qt::KeyboardModifiers)
@@ -160,6 +167,48 @@ private slots:
                 const QString text = LocaleNumbers::DesignedNumber(QString::fromLatin1(designed));
                 const double expected = std::strtod(QByteArray(designed).replace(',', '.').constData(), nullptr);
                 QVERIFY2(LocaleNumbers::TextToDouble(text) == expected, qPrintable(locale.name() + text));
+            }
+        }
+    }
+
+    // A value label paints its text itself until the pointer reaches it, then through its text
+    // document. The two paintings must be the same, pixel for pixel, in the window's faces and
+    // alignment, in both layout directions, for every locale's digits, signs and marks, fallback
+    // faces and right-to-left digits among them: otherwise a value would move under the pointer.
+    void aValueLooksTheSameBeforeAndAfterItBecomesSelectable() {
+        QFont face(QStringLiteral("Liberation Sans"));
+        face.setPointSizeF(8.25);
+        QFont bold = face;
+        bold.setBold(true);
+        QPalette red;
+        red.setColor(QPalette::WindowText, Qt::red);
+        const double values[] = {6377397.155, 0.003342773182, 6356078.962819303, -6.96987716883655e-15,
+                                 2.54975357060719e14, -9.93325627768546e-301, -0.0001, -0.0};
+        const auto locales = QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
+        for (const QLocale& locale : locales) {
+            QLocale::setDefault(locale);
+            QStringList texts{QStringLiteral("Result z"), LocaleNumbers::DesignedNumber(QStringLiteral("6377397,155"))};
+            for (const double value : values) {
+                texts << LocaleNumbers::DoubleToText(value);
+            }
+            for (const QString& text : texts) {
+                for (const auto& [isZone, direction] : {std::pair{false, Qt::LeftToRight}, std::pair{true, Qt::LeftToRight},
+                                                        std::pair{false, Qt::RightToLeft}}) {
+                    QWidget window;
+                    window.setLayoutDirection(direction);
+                    window.setFont(isZone ? bold : face);
+                    ValueLabel label(&window);
+                    label.setGeometry(0, 0, 121, 17);
+                    label.setAlignment(Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter);
+                    if (isZone) label.setPalette(red);
+                    label.SetValueText(text);
+                    const QImage before = label.grab().toImage();
+                    QVERIFY(!(label.textInteractionFlags() & Qt::TextSelectableByMouse));
+                    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+                    QApplication::sendEvent(&label, &enter);
+                    QVERIFY(label.textInteractionFlags() & Qt::TextSelectableByMouse);
+                    QVERIFY2(label.grab().toImage() == before, qPrintable(locale.name() + QLatin1Char(' ') + text));
+                }
             }
         }
     }

@@ -181,17 +181,21 @@ private slots:
         QCOMPARE(QFontInfo(fixture.window().font()).family(), QStringLiteral("Liberation Sans"));
     }
 
+    // Value labels become selectable when the pointer reaches them; captions never do.
     void valueLabelsAreSelectableWithAUnitTip() {
         WindowFixture fixture(QStringLiteral("de_DE"));
-        for (const char* name : {"lblB", "lblE", "lblPsi", "lblZ"}) {
+        for (const char* name : {"lblA", "lblF", "lblB", "lblE", "lblPsi", "lblZ"}) {
             auto* label = fixture.control<QLabel>(name);
-            QVERIFY(label->textInteractionFlags() & Qt::TextSelectableByMouse);
+            QTest::mouseMove(label, QPoint(5, 5));
+            QTRY_VERIFY2(label->textInteractionFlags() & Qt::TextSelectableByMouse, name);
             QVERIFY(!label->toolTip().isEmpty());
         }
         QVERIFY(fixture.control<QLabel>("lblZ")->toolTip().contains(QStringLiteral("square metres")));
         QVERIFY(fixture.control<QLabel>("lblB")->toolTip().contains(QStringLiteral("metres")));
         QVERIFY(fixture.control<QLabel>("lblPsi")->toolTip().contains(QStringLiteral("degrees")));
-        QVERIFY(!(fixture.control<QLabel>("zlbZ")->textInteractionFlags() & Qt::TextSelectableByMouse));
+        auto* caption = fixture.control<QLabel>("zlbZ");
+        QTest::mouseMove(caption, QPoint(5, 5));
+        QVERIFY(!(caption->textInteractionFlags() & Qt::TextSelectableByMouse));
     }
 
     void windowHasTheProgramIcon() {
