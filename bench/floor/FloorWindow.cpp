@@ -2,9 +2,12 @@
 // same 21 controls, of the same kinds and at the same places, in the toolkit's default face and
 // settings, and nothing of the calculator.
 //
-// Built with FLOOR_DESIGNED_FACES, the same window shows the faces that the calculator's layout
-// asks for instead of the default one: Liberation Sans at 8.25 point from the start, and its bold
-// for the zone area's value. That is the floor for any window of this design.
+// Two variants add what the layout asks of faces, and so give the floor for any window of it:
+// - FLOOR_ZONE_FACE: the zone area's value alone in a face of its own, "MS Sans Serif" at 8.25
+//   point, bold, as the layout is drawn (or the sans-serif face that stands in for it), the
+//   default face elsewhere;
+// - FLOOR_DESIGNED_FACES: the faces that the calculator shows, Liberation Sans at 8.25 point from
+//   the start, and its bold for the zone area's value.
 
 #include <QApplication>
 #include <QFont>
@@ -79,9 +82,14 @@ int main(int argc, char* argv[]) {
         }
         made[i]->setGeometry(control.left, control.top, control.width, control.height);
     }
-#ifdef FLOOR_DESIGNED_FACES
+#if defined(FLOOR_DESIGNED_FACES) || defined(FLOOR_ZONE_FACE)
     QWidget* zoneValue = made[std::size(kControls) - 1];  // the last row
     QFont bold = zoneValue->font();
+#ifdef FLOOR_ZONE_FACE
+    bold.setFamily(QStringLiteral("MS Sans Serif"));
+    bold.setStyleHint(QFont::SansSerif);
+    bold.setPointSizeF(8.25);
+#endif
     bold.setBold(true);
     zoneValue->setFont(bold);
 #endif
