@@ -99,7 +99,7 @@ std::optional<QByteArray> InCLocaleSyntax(const QString& text, const QLocale& lo
 
 QLocale LocaleNumbers::NumberLocale() {
     QLocale locale;
-    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
     return locale;
 }
 
@@ -108,9 +108,8 @@ double LocaleNumbers::TextToDouble(const QString& text) {
     bool ok = false;
     double value = 0.0;
     if (ascii) {
-        QLocale c = QLocale::c();
-        c.setNumberOptions(QLocale::RejectGroupSeparator);
-        value = c.toDouble(QLatin1StringView(*ascii), &ok);
+        // The text holds no group separator by now: no piece of the locale stands for one.
+        value = QLocale::c().toDouble(QLatin1StringView(*ascii), &ok);
     }
     // Only digits, signs, one decimal mark and an exponent come this far, so "inf" and "nan"
     // never do; the test for a finite value keeps an overflowing exponent out all the same.

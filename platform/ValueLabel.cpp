@@ -65,7 +65,7 @@ void ValueLabel::paintEvent(QPaintEvent* event) {
     }
     QPainter painter(this);
     drawFrame(&painter);
-    const QRect room = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    const QRect room = TextRect();
     QTextLayout layout(text(), font(), this);
     QTextOption option(alignment());
     option.setWrapMode(QTextOption::NoWrap);
@@ -87,7 +87,9 @@ void ValueLabel::paintEvent(QPaintEvent* event) {
     layout.draw(&painter, QPointF(room.left(), room.top() + top));
 }
 
-int ValueLabel::RoomForText() const { return contentsRect().width() - 2 * margin() - 1; }
+QRect ValueLabel::TextRect() const { return contentsRect().adjusted(margin(), margin(), -margin(), -margin()); }
+
+int ValueLabel::RoomForText() const { return TextRect().width() - 1; }
 
 void ValueLabel::SetValueText(const QString& text) {
     if (!designFont_) {

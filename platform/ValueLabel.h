@@ -44,6 +44,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // The label's inside, less its margin: where the text goes.
+    QRect TextRect() const;
     bool Selectable() const;
     void BecomeSelectable();
     void SelectAll();

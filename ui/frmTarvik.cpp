@@ -208,7 +208,7 @@ void frmTarvik::CreateControls() {
 
 void frmTarvik::ApplyTextsBeyondCaptions(Language language) {
     for (const UnitTip& tip : kUnitTips) {
-        auto* label = qobject_cast<platform::ValueLabel*>(Control(QString::fromLatin1(tip.target)));
+        auto* label = Find<platform::ValueLabel>(tip.target);
         label->setToolTip(QString::fromUtf8(tip.text.in(language)));
         label->SetMenuCaptions(QString::fromUtf8(kCopy.in(language)), QString::fromUtf8(kSelectAll.in(language)));
     }

@@ -209,7 +209,7 @@ private slots:
         QCOMPARE(image.pixelColor(14, 16), QColor(255, 255, 255));
         // The bitmaps travel as pixels drawn at build time: a stale or misread copy would show
         // a picture other than the drawing's.
-        for (const int size : {16, 32, 48}) {
+        for (const int size : tarvik::ui::WindowIcon::kSizes) {
             QCOMPARE(icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32),
                      tarvik::ui::WindowIcon::Render(size).convertToFormat(QImage::Format_ARGB32));
         }
