@@ -4,23 +4,16 @@
 #include <stdexcept>
 #include <string>
 
-#if defined(__x86_64__) && defined(__SSE2__)
-#include <xmmintrin.h>
-#define TARVIK_FLAGS_IN_MXCSR 1
-#endif
-
 namespace tarvik {
 
 // Raised when one of the tested IEEE-754 exception flags (invalid operation, division by zero,
 // overflow) is set after a step of a computation. Underflow and inexact results are normal in
 // this arithmetic and are never tested.
 //
-// On x86-64 all double arithmetic, the math library's included, runs in the SSE unit, whose
-// flags live in the MXCSR register. There the flags are read and cleared in that register
-// directly: std::feclearexcept also rewrites the whole x87 environment, which costs more than
-// the computation itself, and std::fetestexcept is an out-of-line call for every test. The bits
-// of the three tested flags in MXCSR are those of FE_INVALID, FE_DIVBYZERO and FE_OVERFLOW.
-// Elsewhere the standard functions are used.
+// The flags are read and cleared with the standard functions, which see the status of every
+// unit that the maths library may use: on x86-64, glibc's functions run in the SSE unit, while
+// mingw-w64's library computes some of its functions (the logarithm among them) in the x87 unit,
+// whose flags live in another register.
 class FloatingPointError : public std::runtime_error {
 public:
     static constexpr int kTestedFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
@@ -33,22 +26,10 @@ public:
     int flags() const noexcept { return flags_; }
 
     // Clears the tested flags; called where a computation begins.
-    static void ClearFlags() noexcept {
-#ifdef TARVIK_FLAGS_IN_MXCSR
-        _mm_setcsr(_mm_getcsr() & ~static_cast<unsigned>(kTestedFlags));
-#else
-        std::feclearexcept(kTestedFlags);
-#endif
-    }
+    static void ClearFlags() noexcept { std::feclearexcept(kTestedFlags); }
 
     // The tested flags that are set.
-    static int RaisedFlags() noexcept {
-#ifdef TARVIK_FLAGS_IN_MXCSR
-        return static_cast<int>(_mm_getcsr()) & kTestedFlags;
-#else
-        return std::fetestexcept(kTestedFlags);
-#endif
-    }
+    static int RaisedFlags() noexcept { return std::fetestexcept(kTestedFlags); }
 
     // Returns value, or throws when a tested flag is set. The value passes through a volatile
     // store first: that makes the compiler finish the operation that produced it before the
@@ -64,10 +45,6 @@ public:
     }
 
 private:
-#ifdef TARVIK_FLAGS_IN_MXCSR
-    static_assert(FE_INVALID == 0x01 && FE_DIVBYZERO == 0x04 && FE_OVERFLOW == 0x08,
-                  "the tested flags must have their MXCSR bit positions");
-#endif
     std::string step_;
     int flags_;
 };
