@@ -55,7 +55,7 @@ BENCHMARK(BM_GeographicLib);
 // Set the text, Enter, both labels written.
 void BM_CalculateAction(benchmark::State& run) {
     QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
-    modTarvik::QueryDecimalSeparator([](char16_t* buffer, int) { buffer[0] = u','; });
+    modTarvik::QueryDecimalSeparator([](char* buffer, int) { buffer[0] = ','; });
     tarvik::ui::frmTarvik window;
     window.show();
     auto* box = qobject_cast<QLineEdit*>(window.Control(QStringLiteral("txtPhi")));

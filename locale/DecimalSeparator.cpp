@@ -1,48 +1,47 @@
 #include "locale/DecimalSeparator.h"
 
-#include <algorithm>
 #include <array>
-#include <cstdint>
+#include <string_view>
 
-#include <QLocale>
+#include "locale/SystemLocale.h"
 
 namespace modTarvik {
 
-QString DecimalSeparator;
-QString DecimalCode;
+std::u16string DecimalSeparator;
+std::string DecimalCode;
 
 namespace {
 
-// The query works on a fixed buffer of 100 units and offers the source one unit less, so the
-// last unit always stays NUL and the answer is always terminated.
-constexpr int kBufferLength = 100;
-constexpr int kOfferedLength = kBufferLength - 1;
+// The query works on a text of exactly 100 characters and offers the system a single-byte copy
+// of it one byte shorter, so the last byte always stays NUL and the answer is always terminated.
+constexpr int kTextLength = 100;
+constexpr int kOfferedLength = kTextLength - 1;
 
 }  // namespace
 
-void SystemSeparatorSource(char16_t* buffer, int size) {
-    const QString separator = QLocale::system().decimalPoint();
-    const auto count = std::min<qsizetype>(separator.size(), size - 1);
-    std::copy_n(separator.utf16(), count, buffer);
-    buffer[count] = u'\0';
-}
-
 void QueryDecimalSeparator(const SeparatorSource& source) {
-    std::array<char16_t, kBufferLength> buffer{};
-    source(buffer.data(), kOfferedLength);
-    const QString answer = QString::fromUtf16(buffer.data(), kBufferLength);
+    std::array<char, kTextLength> copy{};
+    source(copy.data(), kOfferedLength);
 
-    DecimalSeparator = CutAtNull(answer);
-    if (DecimalSeparator.isEmpty()) {
+    // Back to text, left-aligned in the working text; a double-byte code page can give fewer
+    // characters than bytes, and blanks fill the rest.
+    std::u16string working = NarrowToText(std::string_view(copy.data(), copy.size()));
+    if (working.size() < kTextLength) {
+        working.append(kTextLength - working.size(), u' ');
+    }
+
+    DecimalSeparator = CutAtNull(working);
+    if (DecimalSeparator.empty()) {
         throw InvalidArgumentError("the user's decimal separator could not be read from the regional settings");
     }
-    const auto code = static_cast<std::int16_t>(DecimalSeparator.at(0).unicode());
-    DecimalCode = QString::number(code);
+    DecimalCode = std::to_string(KeyCode(DecimalSeparator));
 }
 
-QString CutAtNull(QString text) {
-    const qsizetype position = text.indexOf(QChar(u'\0'));
-    return position < 0 ? QString() : text.left(position);
+void QueryDecimalSeparator() { QueryDecimalSeparator(SystemSeparatorSource); }
+
+std::u16string CutAtNull(std::u16string text) {
+    const std::size_t position = text.find(u'\0');
+    return position == std::u16string::npos ? std::u16string() : text.substr(0, position);
 }
 
 }  // namespace modTarvik

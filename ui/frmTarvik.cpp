@@ -288,7 +288,7 @@ void frmTarvik::ReportCalculationProblem(const QString& message) {
 void frmTarvik::txtPhi_GotFocus() { txtPhi_->setSelection(0, static_cast<int>(txtPhi_->text().size())); }
 
 void frmTarvik::txtPhi_KeyPress(std::int16_t& keyAscii) {
-    if (keyAscii == LocaleNumbers::TextToDouble(modTarvik::DecimalCode)) {
+    if (keyAscii == LocaleNumbers::TextToDouble(QString::fromStdString(modTarvik::DecimalCode))) {
         return;  // the user's decimal separator
     }
     if (keyAscii == 13) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "locale/DecimalSeparator.h"
+#include "locale/SystemLocale.h"
 
 class QApplication;
 

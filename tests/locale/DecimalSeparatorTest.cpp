@@ -13,18 +13,14 @@ using modTarvik::QueryDecimalSeparator;
 
 namespace {
 
-// A stand-in for the regional settings that answers with the given units, terminated, as the
+// A stand-in for the regional settings that answers with the given bytes, terminated, as the
 // real source does.
-modTarvik::SeparatorSource Answering(std::u16string answer) {
-    return [answer](char16_t* buffer, int size) {
+modTarvik::SeparatorSource Answering(std::string answer) {
+    return [answer](char* buffer, int size) {
         const auto count = std::min<std::size_t>(answer.size(), static_cast<std::size_t>(size - 1));
         std::copy_n(answer.data(), count, buffer);
-        buffer[count] = u'\0';
+        buffer[count] = '\0';
     };
-}
-
-QString Text(const std::u16string& units) {
-    return QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size()));
 }
 
 class DecimalSeparatorQuery : public testing::Test {
@@ -50,45 +46,46 @@ TEST(CutAtNull, KeepsWhatStandsAheadOfTheFirstNul) {
         {std::u16string(u",\0\0\0", 4), u","},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(CutAtNull(Text(c.text)), Text(c.expected)) << Text(c.text).toStdString();
+        EXPECT_EQ(CutAtNull(c.text), c.expected) << std::string(c.text.begin(), c.text.end());
     }
 }
 
+// The answers as single-byte text of this platform's narrow character set, UTF-8 here.
 TEST_F(DecimalSeparatorQuery, KeepsTheSeparatorAndTheCodeOfItsFirstCharacter) {
     struct Case {
-        std::u16string answer;
-        const char* separator;
+        std::string answer;
+        std::u16string separator;
         const char* code;
     };
     const Case cases[] = {
-        {u",", ",", "44"},
-        {u".", ".", "46"},
-        {u"\u066B", "\u066B", "1643"},     // Arabic decimal separator
-        {u"<>", "<>", "60"},               // several characters: code of the first only
-        {u"\uFF0C", "\uFF0C", "-244"},     // codes above 0x7FFF read as negative 16-bit values
+        {",", u",", "44"},
+        {".", u".", "46"},
+        {"\u066B", u"\u066B", "1643"},     // Arabic decimal separator, two bytes in UTF-8
+        {"<>", u"<>", "60"},               // several characters: code of the first only
+        {"\uFF0C", u"\uFF0C", "-244"},     // codes above 0x7FFF read as negative 16-bit values
     };
     for (const Case& c : cases) {
         QueryDecimalSeparator(Answering(c.answer));
-        EXPECT_EQ(DecimalSeparator, QString::fromUtf8(c.separator));
-        EXPECT_EQ(DecimalCode, QString::fromLatin1(c.code));
+        EXPECT_EQ(DecimalSeparator, c.separator) << c.answer;
+        EXPECT_EQ(DecimalCode, c.code) << c.answer;
     }
 }
 
 TEST_F(DecimalSeparatorQuery, AnAnswerFillingTheWholeOfferIsStillTerminated) {
-    QueryDecimalSeparator([](char16_t* buffer, int size) { std::fill_n(buffer, size, u'x'); });
-    EXPECT_EQ(DecimalSeparator, QString(99, QChar(u'x')));
-    EXPECT_EQ(DecimalCode, QStringLiteral("120"));
+    QueryDecimalSeparator([](char* buffer, int size) { std::fill_n(buffer, size, 'x'); });
+    EXPECT_EQ(DecimalSeparator, std::u16string(99, u'x'));
+    EXPECT_EQ(DecimalCode, "120");
 }
 
 TEST_F(DecimalSeparatorQuery, NoAnswerFailsStartUp) {
     const modTarvik::SeparatorSource failing[] = {
-        [](char16_t*, int) {},               // a failed query writes nothing
-        Answering(std::u16string(u"\0,", 2)), // an answer that begins with NUL
+        [](char*, int) {},                   // a failed query writes nothing
+        Answering(std::string("\0,", 2)),    // an answer that begins with NUL
     };
     for (const auto& source : failing) {
         EXPECT_THROW(QueryDecimalSeparator(source), modTarvik::InvalidArgumentError);
-        EXPECT_TRUE(DecimalSeparator.isEmpty());
-        EXPECT_TRUE(DecimalCode.isEmpty());
+        EXPECT_TRUE(DecimalSeparator.empty());
+        EXPECT_TRUE(DecimalCode.empty());
     }
 }
 
@@ -99,5 +96,5 @@ TEST(SystemLocale, FollowsTheRegionalSettingsOfTheProcess) {
         GTEST_SKIP() << "run through CTest, which sets LC_ALL and EXPECTED_DECIMAL_CODE";
     }
     QueryDecimalSeparator();
-    EXPECT_EQ(DecimalCode, QString::fromLatin1(expected)) << "LC_ALL=" << std::getenv("LC_ALL");
+    EXPECT_EQ(DecimalCode, expected) << "LC_ALL=" << std::getenv("LC_ALL");
 }

@@ -46,7 +46,7 @@ private:
     int saved_ = -1;
 };
 
-void CommaSeparator(char16_t* buffer, int) { buffer[0] = u','; }
+void CommaSeparator(char* buffer, int) { buffer[0] = ','; }
 
 QWidget* MainWindow() {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -68,7 +68,7 @@ private slots:
     void startUpFailureIsShownWithoutAWindow() {
         StandardErrorCapture standardError;
         MessageBoxCloser closer;
-        const int status = modTarvik::Main(*qApp, [](char16_t*, int) {});
+        const int status = modTarvik::Main(*qApp, [](char*, int) {});
         const QString said = standardError.Text();
         QCOMPARE(status, 1);
         QVERIFY(closer.shown());

@@ -24,10 +24,9 @@ public:
     explicit WindowFixture(const QString& localeName) {
         const QLocale locale(localeName);
         QLocale::setDefault(locale);
-        const QString separator = locale.decimalPoint();
-        modTarvik::QueryDecimalSeparator([separator](char16_t* buffer, int) {
-            std::copy_n(separator.utf16(), separator.size(), buffer);
-        });
+        const QByteArray separator = locale.decimalPoint().toUtf8();
+        modTarvik::QueryDecimalSeparator(
+            [separator](char* buffer, int) { std::copy_n(separator.constData(), separator.size(), buffer); });
         window_ = std::make_unique<tarvik::ui::frmTarvik>();
         window_->show();
         window_->activateWindow();
