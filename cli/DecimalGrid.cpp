@@ -1,0 +1,131 @@
+#include "cli/DecimalGrid.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+
+namespace tarvik::cli {
+
+namespace {
+
+// Digits that a whole multiple may hold, so that sums and products of the grid stay within
+// 128 bits: 10^30 and its steps are far inside 2^127.
+constexpr int kMostDigits = 30;
+
+constexpr WideInteger Power10(int n) {
+    WideInteger value = 1;
+    while (n-- > 0) value *= 10;
+    return value;
+}
+constexpr WideInteger kLimit = Power10(kMostDigits);
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A decimal number as digits times a power of ten.
+struct Decimal {
+    WideInteger digits = 0;
+    int exponent = 0;
+    int count = 0;  // significant digits
+};
+
+std::optional<Decimal> Parse(std::string_view text, std::string_view separator) {
+    Decimal number;
+    bool negative = false;
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    bool anyDigit = false;
+    bool inFraction = false;
+    while (!text.empty()) {
+        if (IsDigit(text.front())) {
+            anyDigit = true;
+            if (number.count > 0 || text.front() != '0') {
+                if (++number.count > kMostDigits) return std::nullopt;
+            }
+            number.digits = number.digits * 10 + (text.front() - '0');
+            if (inFraction) --number.exponent;
+            text.remove_prefix(1);
+        } else if (!inFraction && text.substr(0, separator.size()) == separator) {
+            inFraction = true;
+            text.remove_prefix(separator.size());
+        } else {
+            break;
+        }
+    }
+    if (!anyDigit) return std::nullopt;
+    if (!text.empty()) {
+        if (text.front() != 'e' && text.front() != 'E') return std::nullopt;
+        text.remove_prefix(1);
+        int exponent = 0;
+        if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), exponent);
+        if (error != std::errc() || end != text.data() + text.size() || exponent > 400 || exponent < -400) {
+            return std::nullopt;
+        }
+        number.exponent += exponent;
+    }
+    if (negative) number.digits = -number.digits;
+    return number;
+}
+
+// The decimal digits of a whole number.
+std::string Digits(WideInteger digits) {
+    std::string text;
+    const bool negative = digits < 0;
+    UnsignedWideInteger magnitude = negative ? -static_cast<UnsignedWideInteger>(digits) : digits;
+    do {
+        text += static_cast<char>('0' + static_cast<int>(magnitude % 10));
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (negative) text += '-';
+    std::reverse(text.begin(), text.end());
+    return text;
+}
+
+}  // namespace
+
+std::string DecimalGrid::Set(std::string_view from, std::string_view to, std::string_view step,
+                             std::string_view decimalSeparator, std::uint64_t maxRows) {
+    const std::optional<Decimal> first = Parse(from, decimalSeparator);
+    const std::optional<Decimal> last = Parse(to, decimalSeparator);
+    const std::optional<Decimal> increment = Parse(step, decimalSeparator);
+    if (!first) return "--from " + std::string(from) + " is not a decimal number of at most 30 digits";
+    if (!last) return "--to " + std::string(to) + " is not a decimal number of at most 30 digits";
+    if (!increment) return "--step " + std::string(step) + " is not a decimal number of at most 30 digits";
+    if (increment->digits == 0) return "the step is 0";
+
+    // All three as whole multiples of the smallest power of ten among them.
+    exponent_ = std::min({first->exponent, last->exponent, increment->exponent});
+    const auto scaled = [this](const Decimal& number, WideInteger& into) {
+        WideInteger value = number.digits;
+        for (int i = exponent_; i < number.exponent; ++i) {
+            if (value > kLimit || value < -kLimit) return false;
+            value *= 10;
+        }
+        into = value;
+        return value <= kLimit && value >= -kLimit;
+    };
+    WideInteger end = 0;
+    if (!scaled(*first, from_) || !scaled(*last, end) || !scaled(*increment, step_)) {
+        return "--from, --to and --step together have more digits than a table can keep exactly";
+    }
+    const WideInteger span = end - from_;
+    if ((span > 0 && step_ < 0) || (span < 0 && step_ > 0)) return "the step leads away from --to";
+    const WideInteger rows = span / step_ + 1;
+    if (rows > static_cast<WideInteger>(maxRows)) {
+        return "the table would have " + Digits(rows) + " rows, more than --max-rows " + std::to_string(maxRows);
+    }
+    rows_ = static_cast<std::uint64_t>(rows);
+    return {};
+}
+
+double DecimalGrid::At(std::uint64_t row) const {
+    // digits times 10^exponent, as the standard conversion reads it: rounded once, to nearest.
+    const std::string text = Digits(from_ + static_cast<WideInteger>(row) * step_) + "e" + std::to_string(exponent_);
+    double value = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+}  // namespace tarvik::cli

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "cli/WideInteger.h"
+
+namespace tarvik::cli {
+
+// The latitudes of a table, from + i * step for i = 0, 1, ... up to and including `to` when it
+// lies on the grid, each worked out in exact decimal and only then turned into the nearest
+// double: a step of 0.1 gives 0.1, 0.2, 0.3 and never 0.30000000000000004.
+class DecimalGrid {
+public:
+    // Reads the three numbers (decimal, with decimalSeparator and an optional exponent) and
+    // returns an empty text, or why they make no table: a number that is no decimal, a step of
+    // 0, a step that leads away from `to`, more rows than maxRows, more digits than the grid
+    // can keep exactly.
+    std::string Set(std::string_view from, std::string_view to, std::string_view step, std::string_view decimalSeparator,
+                    std::uint64_t maxRows);
+
+    std::uint64_t Rows() const { return rows_; }
+
+    // The latitude of the given row, the double nearest its decimal value.
+    double At(std::uint64_t row) const;
+
+private:
+    // Values are whole multiples of 10^exponent_.
+    WideInteger from_ = 0;
+    WideInteger step_ = 0;
+    int exponent_ = 0;
+    std::uint64_t rows_ = 0;
+};
+
+}  // namespace tarvik::cli

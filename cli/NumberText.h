@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+namespace tarvik::cli {
+
+// The texts of the numbers that the program writes, with ASCII digits and "E" for the exponent,
+// as the window writes them.
+class NumberText {
+public:
+    static constexpr int kShortest = 0;
+
+    // digits: kShortest for the shortest text that reads back as the same double, or 1 to 17
+    // significant digits with trailing zeros dropped (15 gives the window's texts).
+    // decimalSeparator stands in for the full stop, as UTF-8.
+    NumberText(int digits, std::string decimalSeparator);
+
+    // Appends the text of value to out.
+    void Append(double value, std::string& out) const;
+
+private:
+    int digits_;
+    std::string separator_;
+};
+
+}  // namespace tarvik::cli

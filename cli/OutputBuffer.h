@@ -1,0 +1,48 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace tarvik::cli {
+
+// The program's output, written in large pieces rather than a system call a line. Every write is
+// checked: a failure is raised, never passed over.
+class OutputBuffer {
+public:
+    // Raised when a write fails; what() says why.
+    class WriteError : public std::runtime_error {
+    public:
+        using std::runtime_error::runtime_error;
+    };
+    // Raised when the reader of a pipe has gone away (| head): the output is no longer wanted.
+    class ReaderGone : public std::exception {};
+
+    // Lines end as the platform's text files do: CR LF on Windows, LF elsewhere.
+#ifdef _WIN32
+    static constexpr const char* kLineEnd = "\r\n";
+#else
+    static constexpr const char* kLineEnd = "\n";
+#endif
+
+    // Writes to the file descriptor, which the caller keeps open. With eachLine, every line is
+    // written as soon as it ends, for a person who types at a terminal and waits for each answer.
+    OutputBuffer(int descriptor, bool eachLine);
+
+    // The text of the line being made; append to it.
+    std::string& Text() { return text_; }
+
+    // Ends the line, and writes what has gathered once it is large, or at once with eachLine.
+    void EndLine();
+
+    // Writes everything gathered so far.
+    void Flush();
+
+private:
+    static constexpr std::size_t kPiece = 64 * 1024;
+
+    int descriptor_;
+    bool eachLine_;
+    std::string text_;
+};
+
+}  // namespace tarvik::cli

@@ -1,0 +1,183 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <io.h>
+#endif
+
+#include "cli/DecimalGrid.h"
+#include "cli/DelimitedRecord.h"
+#include "cli/LineReader.h"
+#include "cli/NumberText.h"
+
+using tarvik::cli::DecimalGrid;
+using tarvik::cli::DelimitedRecord;
+using tarvik::cli::LineReader;
+using tarvik::cli::NumberText;
+
+TEST(DecimalGrid, EachLatitudeIsTheDecimalNotASumOfDoubles) {
+    DecimalGrid grid;
+    ASSERT_EQ(grid.Set("0", "1", "0.1", ".", 1000), "");
+    ASSERT_EQ(grid.Rows(), 11u);
+    const double expected[] = {0.0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1.0};
+    for (std::uint64_t row = 0; row < grid.Rows(); ++row) EXPECT_EQ(grid.At(row), expected[row]) << row;
+    EXPECT_NE(0.1 + 0.1 + 0.1, 0.3) << "the sum this grid avoids";
+}
+
+TEST(DecimalGrid, RowsUpToTheEndWhereItLiesOnTheGrid) {
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* step;
+        std::uint64_t rows;
+        double last;
+    };
+    const Case cases[] = {
+        {"0", "90", "15", 7, 90.0},
+        {"0", "1", "0.3", 4, 0.9},         // 1 is off the grid
+        {"90", "-90", "-45", 5, -90.0},
+        {"10", "10", "1", 1, 10.0},
+        {"-1e-3", "1e-3", "5e-4", 5, 1e-3},
+        {"0", "90", "0.5", 181, 90.0},
+    };
+    for (const Case& c : cases) {
+        DecimalGrid grid;
+        ASSERT_EQ(grid.Set(c.from, c.to, c.step, ".", 1000), "") << c.from << " " << c.to << " " << c.step;
+        EXPECT_EQ(grid.Rows(), c.rows) << c.step;
+        EXPECT_EQ(grid.At(grid.Rows() - 1), c.last) << c.step;
+    }
+    DecimalGrid comma;
+    ASSERT_EQ(comma.Set("0", "1", "0,25", ",", 1000), "");
+    EXPECT_EQ(comma.At(3), 0.75);
+}
+
+TEST(DecimalGrid, RefusesWhatMakesNoTable) {
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* step;
+        std::uint64_t maxRows;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"0", "90", "0", 1000, "the step is 0"},
+        {"0", "90", "-1", 1000, "leads away"},
+        {"90", "0", "1", 1000, "leads away"},
+        {"0", "90", "0.001", 1000, "90001 rows, more than --max-rows 1000"},
+        {"0", "90", "1e-9", 100000000, "more than --max-rows"},
+        {"a", "90", "1", 1000, "--from a is not a decimal"},
+        {"0", "52d30", "1", 1000, "--to 52d30 is not a decimal"},
+        {"0", "90", "0,5", 1000, "--step 0,5 is not a decimal"},
+        {"0", "1e40", "1e-40", 1000, "more digits"},
+    };
+    for (const Case& c : cases) {
+        DecimalGrid grid;
+        const std::string reason = grid.Set(c.from, c.to, c.step, ".", c.maxRows);
+        EXPECT_NE(reason.find(c.reason), std::string::npos) << c.from << " " << c.to << " " << c.step << ": " << reason;
+    }
+}
+
+TEST(DelimitedRecord, FieldsOfCsvAndTsv) {
+    struct Case {
+        const char* record;
+        char delimiter;
+        std::size_t index;
+        const char* field;  // nullptr when the record has none
+    };
+    const Case cases[] = {
+        {"A,52.5,3", ',', 1, "52.5"},
+        {"A,\"52,5\",3", ',', 1, "52,5"},
+        {"\"say \"\"hi\"\"\",45", ',', 0, "say \"hi\""},
+        {"\"a,b\",45", ',', 1, "45"},
+        {"a\t52 30\tx", '\t', 1, "52 30"},
+        {",,", ',', 2, ""},
+        {"only", ',', 1, nullptr},
+        {"\"open,45", ',', 1, nullptr},
+        {"\"a\"b,45", ',', 1, nullptr},
+    };
+    for (const Case& c : cases) {
+        std::string field;
+        const std::string problem = DelimitedRecord::Field(c.record, c.delimiter, c.index, field);
+        if (c.field != nullptr) {
+            EXPECT_EQ(problem, "") << c.record;
+            EXPECT_EQ(field, c.field) << c.record;
+        } else {
+            EXPECT_NE(problem, "") << c.record;
+        }
+    }
+    std::string out;
+    DelimitedRecord::AppendField("52,5", ',', out);
+    DelimitedRecord::AppendField("a\"b", '\t', out);
+    DelimitedRecord::AppendField("plain", ',', out);
+    EXPECT_EQ(out, "\"52,5\"\"a\"\"b\"plain");
+}
+
+namespace {
+
+// The lines that a reader gives for content, reading chunk bytes at a time.
+std::vector<std::string> LinesOf(const std::string& content, std::size_t chunk) {
+    std::FILE* file = std::tmpfile();
+    std::fwrite(content.data(), 1, content.size(), file);
+    std::fflush(file);
+    std::rewind(file);
+#ifdef _WIN32
+    LineReader reader(_fileno(file), chunk);
+#else
+    LineReader reader(fileno(file), chunk);
+#endif
+    std::vector<std::string> lines;
+    LineReader::Line line;
+    while (reader.Next(line)) lines.push_back(line.tooLong ? "<too long>" : std::string(line.text));
+    std::fclose(file);
+    return lines;
+}
+
+}  // namespace
+
+// Wherever a read ends, the lines are the same: a byte-order mark at the start dropped, LF and
+// CR LF ends, a last line without an end, and a line over the limit passed over.
+TEST(LineReader, LinesWhereverAReadEnds) {
+    const std::string tooLong(LineReader::kLongestLine + 1, '7');
+    const std::string longest(LineReader::kLongestLine, '8');
+    const std::string content = "\xEF\xBB\xBF" "52.5\r\n\n# note\n" + tooLong + "\r\n" + longest + "\r\n45\r\n-10";
+    const std::vector<std::string> expected = {"52.5", "", "# note", "<too long>", longest, "45", "-10"};
+    for (const std::size_t chunk : {1, 2, 3, 5, 4096, 65536}) {
+        EXPECT_EQ(LinesOf(content, chunk), expected) << "chunk " << chunk;
+    }
+    EXPECT_EQ(LinesOf("", 7), std::vector<std::string>{});
+    EXPECT_EQ(LinesOf("\xEF\xBB\xBF", 1), std::vector<std::string>{});
+    EXPECT_EQ(LinesOf("\xEF\xBB" "x\n", 1), std::vector<std::string>{"\xEF\xBB" "x"});
+    EXPECT_EQ(LinesOf("a\n\xEF\xBB\xBF" "b\n", 2), (std::vector<std::string>{"a", "\xEF\xBB\xBF" "b"}));
+    EXPECT_EQ(LinesOf(tooLong, 4096), std::vector<std::string>{"<too long>"});
+}
+
+// With 15 digits the texts are the window's: 15 significant digits, trailing zeros dropped, "E"
+// before an exponent of at least two digits.
+TEST(NumberText, FifteenDigitsAreTheWindowsTexts) {
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {6356078.962819303, "6356078.9628193"},
+        {0.08169683122039581, "0.0816968312203958"},
+        {-6.96987716883655e-15, "-6.96987716883655E-15"},
+        {254975357060718.8, "254975357060719"},
+        {90.0, "90"},
+        {-0.0, "-0"},
+        {1e22, "1E+22"},
+        {1e-5, "1E-05"},
+    };
+    const NumberText window(15, ".");
+    for (const Case& c : cases) {
+        std::string text;
+        window.Append(c.value, text);
+        EXPECT_EQ(text, c.text);
+    }
+    std::string shortest;
+    NumberText(NumberText::kShortest, ",").Append(0.30000000000000004, shortest);
+    EXPECT_EQ(shortest, "0,30000000000000004");
+}

@@ -1,0 +1,153 @@
+#!/usr/bin/env bash
+# tarvik-zone as a geodesist uses it in a shell: arguments, tables, files and pipes with bad
+# lines, and what it says and returns. Every case runs the real program.
+#   zone_cli.sh PROGRAM CHECKER [EMULATOR...]
+# With an emulator (Wine, for the Windows build) the program is started through it, and lines
+# end with CR LF.
+set -uo pipefail
+program=$1 checker=$2
+shift 2
+runner=("$@")
+windows=0
+[ ${#runner[@]} -gt 0 ] && windows=1
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1   # relative names: a Windows program reads them under Wine too
+
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+# zone ARGS...: runs the program, with the variables of ZONE_ENV ("LC_ALL=de_DE.UTF-8") in its
+# environment; its output (line ends made LF) in $out, standard error in $err, exit status in
+# $status.
+zone() {
+  env ${ZONE_ENV:-} "${runner[@]}" "$program" "$@" >raw.out 2>err.txt </dev/null
+  status=$?
+  out=$(sed 's/\r$//' raw.out)
+  err=$(sed 's/\r$//' err.txt)
+}
+zone_in() {  # INPUT-FILE ARGS...: the same, with the file as standard input
+  local input=$1
+  shift
+  env ${ZONE_ENV:-} "${runner[@]}" "$program" "$@" >raw.out 2>err.txt <"$input"
+  status=$?
+  out=$(sed 's/\r$//' raw.out)
+  err=$(sed 's/\r$//' err.txt)
+}
+expect() {  # WHAT EXPECTED ACTUAL
+  [ "$2" = "$3" ] || fail "$1: expected [$2], got [$3]"
+}
+column() { cut -f "$1" <<<"$out"; }
+
+# Latitudes as arguments, each form read, every result on its line.
+zone 52.5 -33.87 "52°30'15.5\"N" "S 33 52 10.25"
+expect "arguments: status" 0 "$status"
+expect "arguments: latitudes" $'52.5\n-33.87\n52.504305555555554\n-33.86951388888889' "$(column 1)"
+expect "arguments: nothing said" "" "$err"
+
+# A table in exact decimal steps, with a header.
+zone --from 0 --to 1 --step 0.1 --header
+expect "table: latitudes" $'phi_deg\n0\n0.1\n0.2\n0.3\n0.4\n0.5\n0.6\n0.7\n0.8\n0.9\n1' "$(column 1)"
+zone --from 0 --to 90 --step 15 --digits 15
+expect "table: psi with 15 digits" $'0\n14.904353985708\n29.8341338573315\n44.8081538082391\n59.8335775494971\n74.9037976716365\n90' "$(column 2)"
+
+# A file with a byte-order mark, CR LF line ends, a comment, a blank line and bad lines: every
+# line keeps its place, the bad ones as their own text with empty cells.
+printf '\xEF\xBB\xBF# survey 7\r\n52.5\r\n\r\n52d3x\r\n45\r\n1e400\r\n' >lat.txt
+zone -i lat.txt
+expect "file: status" 1 "$status"
+expect "file: lines" $'# survey 7\n52.5\t52.314530031562256\t201950198275511.94\n\n52d3x\t\t\n45\t44.80815380823915\t179891848397839.78\n1e400\t\t' "$out"
+expect "file: messages" $'tarvik-zone: lat.txt:4: "52d3x" is not a latitude: unexpected "x"\ntarvik-zone: lat.txt:6: "1e400" is not a latitude: it is out of range' "$err"
+zone_in lat.txt --strict
+expect "strict: status" 1 "$status"
+expect "strict: stops at the first bad line" $'# survey 7\n52.5\t52.314530031562256\t201950198275511.94' "$out"
+expect "strict: message" 'tarvik-zone: (standard input):4: "52d3x" is not a latitude: unexpected "x"' "$err"
+
+# One column of a CSV file; the other columns pass through as they were written.
+printf 'station,lat,height\r\nA,"52,5",3\r\n"B ""north""",45,1\r\nC\r\n' >stations.csv
+zone -i stations.csv --csv --column 2 --header
+expect "csv: status" 1 "$status"
+expect "csv: lines" $'station,lat,height,psi_deg,z_m2\nA,"52,5",3,,\n"B ""north""",45,1,44.80815380823915,179891848397839.78\nC,,' "$out"
+ZONE_ENV=LC_ALL=de_DE.UTF-8 zone -i stations.csv --csv --column 2 --header --locale
+expect "csv, locale: the decimal comma read and written" 'A,"52,5",3,"52,314530031562256","201950198275511,94"' \
+  "$(sed -n 2p <<<"$out")"
+ZONE_ENV=LC_ALL=de_DE.UTF-8 zone --locale 52,5
+expect "locale: tab-separated" $'52,5\t52,314530031562256\t201950198275511,94' "$out"
+
+# A line longer than 64 KiB is named and passed over; the lines after it are read.
+{ echo 30; head -c 70000 /dev/zero | tr '\0' 7; echo; echo 60; } >long.txt
+zone -i long.txt
+expect "long line: status" 1 "$status"
+expect "long line: placeholder" $'\t\t' "$(sed -n 2p <<<"$out")"
+expect "long line: next line" 60 "$(sed -n 3p <<<"$out" | cut -f 1)"
+expect "long line: message" 'tarvik-zone: long.txt:2: the line is longer than 65536 bytes' "$err"
+
+# Empty input: no output, success.
+: >empty.txt
+zone -i empty.txt
+expect "empty: status" 0 "$status"
+expect "empty: output" "" "$out"
+
+# Usage errors and files that cannot be read: status 2, no output.
+zone -i missing.txt -i lat.txt
+expect "missing file: status" 2 "$status"
+expect "missing file: no output" "" "$out"
+[[ "$err" == "tarvik-zone: cannot open missing.txt: "* ]] || fail "missing file: message [$err]"
+for usage in "--from 0 --to 90 --step 0" "--from 0 --to 90 --step -1" "--column 2 45" "--digits 18 45" \
+             "--ellipsoid clarke 45" "-a 6378137 -f 1.5 45" "--bogus"; do
+  read -ra words <<<"$usage"
+  zone "${words[@]}"
+  expect "usage error $usage" 2 "$status"
+  [[ "$err" == *"Try 'tarvik-zone --help'"* ]] || fail "usage error $usage: [$err]"
+done
+
+# A computation that raises a floating-point flag is that line's error.
+zone -a 1e300 -f 0.5 45 30
+expect "overflow: status" 1 "$status"
+expect "overflow: placeholders" $'45\t\t\n30\t\t' "$out"
+[[ "$err" == *"argument 1: the calculation for 45 failed: floating-point overflow"* ]] || fail "overflow: [$err]"
+
+# A write that fails is reported; a reader that goes away ends the program quietly.
+if [ -w /dev/full ]; then
+  "${runner[@]}" "$program" 45 >/dev/full 2>err.txt
+  status=$?
+  expect "full disk: status" 1 "$status"
+  [[ "$(tr -d '\r' <err.txt)" == "tarvik-zone: cannot write the output: "* ]] || fail "full disk: [$(cat err.txt)]"
+fi
+first=$("${runner[@]}" "$program" --from 0 --to 90 --step 0.00001 2>err.txt | head -n 1 | tr -d '\r')
+statuses=("${PIPESTATUS[@]}")
+expect "closed pipe: first line" $'0\t0\t0' "$first"
+expect "closed pipe: nothing said" "" "$(cat err.txt)"
+if [ "$windows" -eq 0 ]; then
+  expect "closed pipe: ended by the signal" 141 "${statuses[0]}"
+fi
+
+# Help in the user's language.
+ZONE_ENV="LANG=de_DE.UTF-8 LC_ALL= LANGUAGE=" zone --help
+[[ "$out" == "Aufruf: tarvik-zone"* ]] || fail "German help: [${out:0:40}]"
+ZONE_ENV="LANG=C.UTF-8 LC_ALL= LANGUAGE=" zone --help
+[[ "$out" == "Usage: tarvik-zone"* ]] || fail "English help: [${out:0:40}]"
+
+# Lines end as the platform's text files do: CR LF on Windows, LF elsewhere.
+zone 45 30
+if [ "$windows" -eq 1 ]; then
+  expect "line ends: CR LF" 2 "$(grep -c $'\r$' raw.out)"
+else
+  expect "line ends: LF" 0 "$(tr -cd '\r' <raw.out | wc -c)"
+fi
+
+# Every value as the computation library gives it: the published latitudes and a few thousand
+# others, read back from the shortest texts.
+awk 'BEGIN { srand(20261213); for (i = 0; i < 4000; i++) printf "%.*f\n", int(rand() * 12), rand() * 360 - 180 }' >random.txt
+printf '%s\n' 0 30 45 60 90 -45 100 135 180 270 >>random.txt
+zone -i random.txt
+expect "random: status" 0 "$status"
+printf '%s\n' "$out" >computed.txt
+"${runner[@]}" "$checker" computed.txt || fail "values differ from the library's"
+
+if [ "$failures" -gt 0 ]; then
+  echo "$failures check(s) failed" >&2
+  exit 1
+fi
+echo "every check of tarvik-zone passed"
