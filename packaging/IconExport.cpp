@@ -1,50 +1,40 @@
-// Draws the program's icon into files when the program is built: PNG bitmaps and the scalable
-// SVG for installation, and the bitmaps as pixels in a C++ header for the window icon, all from
-// the same shapes.
+// Draws the program's icon into the files that the build installs: PNG bitmaps and the scalable
+// SVG, from the same shapes, in the layout of the hicolor icon theme. The window takes the
+// bitmaps from its resources.
 //
-//   tarvik_icons FOLDER APP_ID     writes FOLDER/NxN/apps/APP_ID.png and FOLDER/scalable/apps/APP_ID.svg,
-//                                  the layout of the hicolor icon theme
-//   tarvik_icons --header FILE     writes the bitmaps' pixels as a C++ header
+//   tarvik_icons FOLDER APP_ID SIZE...   writes FOLDER/NxN/apps/APP_ID.png for each size N and
+//                                        FOLDER/scalable/apps/APP_ID.svg
 
 #include <cstdio>
-#include <cstring>
 
 #include <QDir>
-#include <QFile>
+#include <QList>
 #include <QGuiApplication>
 #include <QSaveFile>
 
-#include "ui/WindowIcon.h"
+#include "packaging/IconDrawing.h"
 
 namespace {
 
-using tarvik::ui::WindowIcon;
+using tarvik::packaging::IconDrawing;
 
 bool WriteFile(const QString& path, const QByteArray& contents) {
-    // A build stopped halfway leaves no half-written header behind for the next one to compile.
+    // A build stopped halfway leaves no half-written file behind.
     QSaveFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size() && file.commit();
 }
 
-int WriteHeader(const QString& path) {
-    if (!WriteFile(path, WindowIcon::BitmapsHeader())) {
-        std::fprintf(stderr, "tarvik_icons: cannot write %s\n", qPrintable(path));
-        return 1;
-    }
-    return 0;
-}
-
-int WriteThemeFiles(const QDir& folder, const QString& id) {
-    for (const int size : WindowIcon::kSizes) {
+int WriteThemeFiles(const QDir& folder, const QString& id, const QList<int>& sizes) {
+    for (const int size : sizes) {
         const QString sizeFolder = QStringLiteral("%1x%1/apps").arg(size);
         if (!folder.mkpath(sizeFolder) ||
-            !WindowIcon::Render(size).save(folder.filePath(sizeFolder + QLatin1Char('/') + id + ".png"))) {
+            !IconDrawing::Render(size).save(folder.filePath(sizeFolder + QLatin1Char('/') + id + ".png"))) {
             std::fprintf(stderr, "tarvik_icons: cannot write the %dx%d icon\n", size, size);
             return 1;
         }
     }
     if (!folder.mkpath(QStringLiteral("scalable/apps")) ||
-        !WriteFile(folder.filePath(QStringLiteral("scalable/apps/") + id + ".svg"), WindowIcon::Svg().toUtf8())) {
+        !WriteFile(folder.filePath(QStringLiteral("scalable/apps/") + id + ".svg"), IconDrawing::Svg().toUtf8())) {
         std::fprintf(stderr, "tarvik_icons: cannot write the scalable icon\n");
         return 1;
     }
@@ -55,12 +45,15 @@ int WriteThemeFiles(const QDir& folder, const QString& id) {
 
 int main(int argc, char* argv[]) {
     QGuiApplication application(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: tarvik_icons FOLDER APP_ID | tarvik_icons --header FILE\n");
+    QList<int> sizes;
+    for (int i = 3; i < argc; ++i) {
+        bool ok = false;
+        sizes.append(QString::fromLocal8Bit(argv[i]).toInt(&ok));
+        if (!ok || sizes.last() <= 0) sizes.clear();
+    }
+    if (argc < 4 || sizes.size() != argc - 3) {
+        std::fprintf(stderr, "usage: tarvik_icons FOLDER APP_ID SIZE...\n");
         return 2;
     }
-    if (std::strcmp(argv[1], "--header") == 0) {
-        return WriteHeader(QString::fromLocal8Bit(argv[2]));
-    }
-    return WriteThemeFiles(QDir(QString::fromLocal8Bit(argv[1])), QString::fromLocal8Bit(argv[2]));
+    return WriteThemeFiles(QDir(QString::fromLocal8Bit(argv[1])), QString::fromLocal8Bit(argv[2]), sizes);
 }

@@ -9,19 +9,22 @@ namespace tarvik::platform {
 
 namespace {
 
+const QMetaObject* g_windowClass = nullptr;
+
 QAccessibleInterface* WindowInterface(const QString& /*className*/, QObject* object) {
-    auto* widget = qobject_cast<QWidget*>(object);
-    // Only a window whose class derives from QWidget directly: dialogs, main windows and the
-    // toolkit's own windows keep their own interfaces.
-    if (widget != nullptr && widget->isWindow() && object->metaObject()->superClass() == &QWidget::staticMetaObject) {
-        return new QAccessibleWidget(widget, QAccessible::Window);
+    if (g_windowClass != nullptr && object->metaObject() == g_windowClass) {
+        auto* widget = static_cast<QWidget*>(object);
+        if (widget->isWindow()) return new QAccessibleWidget(widget, QAccessible::Window);
     }
     return nullptr;
 }
 
 }  // namespace
 
-void Accessibility::InstallWindowRole() { QAccessible::installFactory(WindowInterface); }
+void Accessibility::InstallWindowRole(const QMetaObject& windowClass) {
+    if (g_windowClass == nullptr) QAccessible::installFactory(WindowInterface);
+    g_windowClass = &windowClass;
+}
 
 void Accessibility::Announce(QWidget* source, const QString& message) {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
+#include <QHash>
 #include <QList>
 
 #include "platform/TypeMismatchError.h"
@@ -25,9 +27,19 @@ QString WithoutDirectionMarks(QString text) {
 }
 
 // The locale's digit zero as one code point; some scripts have digits beyond the 16-bit range.
-char32_t ZeroDigit(const QLocale& locale) { return locale.zeroDigit().toUcs4().value(0, U'0'); }
+char32_t LocaleZero(const QLocale& locale) { return locale.zeroDigit().toUcs4().value(0, U'0'); }
+
+bool IsAscii(const QString& text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
 
 constexpr char32_t kMinusSign = 0x2212;
+// The full-width forms that East Asian input methods commit: digits, signs and the two marks.
+constexpr char32_t kFullWidthZero = 0xFF10;
+constexpr char16_t kFullWidthPlus = 0xFF0B;
+constexpr char16_t kFullWidthComma = 0xFF0C;
+constexpr char16_t kFullWidthMinus = 0xFF0D;
+constexpr char16_t kFullWidthFullStop = 0xFF0E;
 
 // The pieces that a number text of the locale is made of, each with the ASCII piece that stands
 // for it in the C locale's syntax. Longer pieces come first, so that "×10^" is matched before a
@@ -45,15 +57,27 @@ QList<Piece> Pieces(const QLocale& locale) {
             pieces.append({bare.toUcs4(), ascii});
         }
     };
+    const QString separator = locale.decimalPoint();
+    const QString group = locale.groupSeparator();
     add(locale.exponential(), 'e');
-    add(locale.decimalPoint(), '.');
+    add(separator, '.');
+    if (separator == QStringLiteral(".")) add(QString(QChar(kFullWidthFullStop)), '.');
+    if (separator == QStringLiteral(",")) add(QString(QChar(kFullWidthComma)), '.');
+    if (!IsAscii(separator)) {
+        // A Latin keyboard has no such separator; what it types for one stands for it.
+        for (const QChar mark : {QChar(u'.'), QChar(u','), QChar(kFullWidthFullStop), QChar(kFullWidthComma)}) {
+            if (group != QString(mark)) add(QString(mark), '.');
+        }
+    }
     add(locale.negativeSign(), '-');
     add(locale.positiveSign(), '+');
     add(QStringLiteral("E"), 'e');
     add(QStringLiteral("e"), 'e');
     add(QStringLiteral("-"), '-');
     add(QString(QChar(kMinusSign)), '-');
+    add(QString(QChar(kFullWidthMinus)), '-');
     add(QStringLiteral("+"), '+');
+    add(QString(QChar(kFullWidthPlus)), '+');
     std::stable_sort(pieces.begin(), pieces.end(),
                      [](const Piece& x, const Piece& y) { return x.text.size() > y.text.size(); });
     return pieces;
@@ -63,18 +87,17 @@ QList<Piece> Pieces(const QLocale& locale) {
 // locale holds (a group separator and a foreign decimal mark among them).
 std::optional<QByteArray> InCLocaleSyntax(const QString& text, const QLocale& locale) {
     const QList<uint> units = WithoutDirectionMarks(text).trimmed().toUcs4();
-    const char32_t zero = ZeroDigit(locale);
     const QList<Piece> pieces = Pieces(locale);
+    const auto digit = [zero = LocaleZero(locale)](char32_t c) -> int {
+        for (const char32_t first : {U'0', zero, kFullWidthZero}) {
+            if (c >= first && c <= first + 9) return static_cast<int>(c - first);
+        }
+        return -1;
+    };
     QByteArray ascii;
     for (qsizetype i = 0; i < units.size();) {
-        const char32_t c = units[i];
-        if (c >= U'0' && c <= U'9') {
-            ascii.append(static_cast<char>(c));
-            ++i;
-            continue;
-        }
-        if (c >= zero && c <= zero + 9) {
-            ascii.append(static_cast<char>('0' + (c - zero)));
+        if (const int value = digit(units[i]); value >= 0) {
+            ascii.append(static_cast<char>('0' + value));
             ++i;
             continue;
         }
@@ -95,7 +118,45 @@ std::optional<QByteArray> InCLocaleSyntax(const QString& text, const QLocale& lo
     return ascii;
 }
 
+// The window's test of what its faces draw, and its answers for each locale so far.
+struct Faces {
+    LocaleNumbers::DrawableTest drawable;
+    QHash<QString, std::pair<bool, bool>> answers;  // locale name: its digits, its separator
+};
+
+Faces& WindowFaces() {
+    static Faces faces;
+    return faces;
+}
+
 }  // namespace
+
+void LocaleNumbers::SetDrawableTest(DrawableTest test) {
+    WindowFaces().drawable = std::move(test);
+    WindowFaces().answers.clear();
+}
+
+char32_t LocaleNumbers::ZeroDigit() { return LocaleZero(QLocale()); }
+
+LocaleNumbers::Shown LocaleNumbers::ShownSymbols(const QLocale& locale) {
+    Faces& faces = WindowFaces();
+    if (!faces.drawable) return {};
+    // Asked once for each locale: the answer lays out text in the faces, fallbacks among them.
+    auto found = faces.answers.constFind(locale.name());
+    if (found == faces.answers.constEnd()) {
+        bool digits = true;
+        const char32_t zero = LocaleZero(locale);
+        if (zero != U'0') {
+            QString all;
+            for (char32_t digit = zero; digit <= zero + 9; ++digit) all += QString::fromUcs4(&digit, 1);
+            digits = faces.drawable(all);
+        }
+        const QString separator = locale.decimalPoint();
+        const bool separatorShown = IsAscii(separator) || faces.drawable(separator);
+        found = faces.answers.insert(locale.name(), {digits, separatorShown});
+    }
+    return {found->first, found->second};
+}
 
 QLocale LocaleNumbers::NumberLocale() {
     QLocale locale;
@@ -134,19 +195,34 @@ QString LocaleNumbers::DoubleToText(double value) {
     if (value == 0.0 && std::signbit(value) && !text.startsWith(minus)) {
         text.prepend(minus);
     }
+
+    const Shown shown = ShownSymbols(locale);
+    if (!shown.localeSeparator) {
+        text.replace(locale.decimalPoint(), QStringLiteral("."));
+    }
+    if (!shown.localeDigits) {
+        const char32_t zero = LocaleZero(locale);
+        QString ascii;
+        for (const char32_t c : text.toUcs4()) {
+            const char32_t shownCharacter = (c >= zero && c <= zero + 9) ? U'0' + (c - zero) : c;
+            ascii += QString::fromUcs4(&shownCharacter, 1);
+        }
+        text = ascii;
+    }
     return text;
 }
 
 QString LocaleNumbers::DesignedNumber(const QString& commaText) {
     const QLocale locale = NumberLocale();
-    const char32_t zero = ZeroDigit(locale);
+    const Shown shown = ShownSymbols(locale);
+    const char32_t zero = shown.localeDigits ? LocaleZero(locale) : U'0';
     QString text;
     for (const QChar c : commaText) {
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
             const char32_t digit = zero + static_cast<char32_t>(c.unicode() - u'0');
             text.append(QString::fromUcs4(&digit, 1));
         } else if (c == QLatin1Char(',')) {
-            text.append(locale.decimalPoint());
+            text.append(shown.localeSeparator ? locale.decimalPoint() : QStringLiteral("."));
         } else {
             text.append(c);
         }

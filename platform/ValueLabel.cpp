@@ -1,17 +1,13 @@
 #include "platform/ValueLabel.h"
 
-#include <algorithm>
-#include <cmath>
-
-#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QFontMetricsF>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QTextLayout>
 
 namespace tarvik::platform {
 
@@ -21,75 +17,23 @@ namespace {
 constexpr double kSizeStep = 0.25;
 constexpr double kSmallestSize = 1.0;
 
+// An entry's text as the toolkit writes it in the menus of its text controls: the caption from
+// its catalogue, so that it follows the toolkit's language, and the shortcut after a tab.
+QString EntryText(const char* caption, QKeySequence::StandardKey shortcut) {
+    return QCoreApplication::translate("QWidgetTextControl", caption) + QLatin1Char('\t') +
+           QKeySequence(shortcut).toString(QKeySequence::NativeText);
+}
+
 }  // namespace
 
 ValueLabel::ValueLabel(QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
-    if (QAccessible::isActive()) {
-        BecomeSelectable();
-    }
+    setTextInteractionFlags(Qt::TextSelectableByMouse);
 }
 
-bool ValueLabel::Selectable() const { return textInteractionFlags() & Qt::TextSelectableByMouse; }
-
-void ValueLabel::BecomeSelectable() {
-    if (!Selectable()) {
-        setTextInteractionFlags(Qt::TextSelectableByMouse);
-    }
+int ValueLabel::RoomForText() const {
+    return contentsRect().adjusted(margin(), margin(), -margin(), -margin()).width() - 1;
 }
-
-bool ValueLabel::event(QEvent* event) {
-    switch (event->type()) {
-        case QEvent::Enter:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::ContextMenu:
-            BecomeSelectable();
-            break;
-        default:
-            break;
-    }
-    return QLabel::event(event);
-}
-
-// Paints the text as the label's text document lays it out and draws it: one line with its
-// leading, as high as the next whole pixel, placed vertically in whole pixels, and in the
-// direction that its first strong character gives. A line of a fallback face (Arabic-Indic
-// digits) is taller than one of the label's face, and where the toolkit's own painting of
-// plain text would centre it by another rounding, the text would move by a pixel once the
-// label became selectable.
-void ValueLabel::paintEvent(QPaintEvent* event) {
-    if (Selectable()) {
-        QLabel::paintEvent(event);
-        return;
-    }
-    QPainter painter(this);
-    drawFrame(&painter);
-    const QRect room = TextRect();
-    QTextLayout layout(text(), font(), this);
-    QTextOption option(alignment());
-    option.setWrapMode(QTextOption::NoWrap);
-    option.setTextDirection(text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLeadingIncluded(true);
-    line.setLineWidth(room.width());
-    layout.endLayout();
-    const int lineHeight = static_cast<int>(std::ceil(line.height()));
-    int top = 0;
-    if (alignment() & Qt::AlignVCenter) {
-        top = std::max((room.height() - lineHeight) / 2, 0);
-    } else if (alignment() & Qt::AlignBottom) {
-        top = std::max(room.height() - lineHeight, 0);
-    }
-    painter.setPen(palette().color(foregroundRole()));
-    layout.draw(&painter, QPointF(room.left(), room.top() + top));
-}
-
-QRect ValueLabel::TextRect() const { return contentsRect().adjusted(margin(), margin(), -margin(), -margin()); }
-
-int ValueLabel::RoomForText() const { return TextRect().width() - 1; }
 
 void ValueLabel::SetValueText(const QString& text) {
     if (!designFont_) {
@@ -108,12 +52,20 @@ void ValueLabel::SetValueText(const QString& text) {
     setText(text);
 }
 
-void ValueLabel::SetMenuCaptions(const QString& copy, const QString& selectAll) {
-    copyCaption_ = copy;
-    selectAllCaption_ = selectAll;
-}
-
 void ValueLabel::SelectAll() { setSelection(0, static_cast<int>(text().size())); }
+
+void ValueLabel::focusInEvent(QFocusEvent* event) {
+    QLabel::focusInEvent(event);
+    switch (event->reason()) {
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+        case Qt::ShortcutFocusReason:
+            SelectAll();
+            break;
+        default:
+            break;  // a click places its own selection; a closed menu or window leaves it as it was
+    }
+}
 
 void ValueLabel::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
@@ -124,13 +76,19 @@ void ValueLabel::mouseDoubleClickEvent(QMouseEvent* event) {
     QLabel::mouseDoubleClickEvent(event);
 }
 
+// This toolkit's labels offer a menu of their own only for links, so the value label makes the
+// menu that its text controls show for selected text.
 void ValueLabel::contextMenuEvent(QContextMenuEvent* event) {
-    QMenu menu(this);
-    QAction* copy = menu.addAction(copyCaption_, [this] { QApplication::clipboard()->setText(selectedText()); });
-    copy->setEnabled(hasSelectedText());
-    menu.addSeparator();
-    menu.addAction(selectAllCaption_, this, &ValueLabel::SelectAll);
-    menu.exec(event->globalPos());
+    if (!hasSelectedText()) {
+        SelectAll();
+    }
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(EntryText("&Copy", QKeySequence::Copy), this,
+                    [this] { QApplication::clipboard()->setText(selectedText()); });
+    menu->addSeparator();
+    menu->addAction(EntryText("Select All", QKeySequence::SelectAll), this, &ValueLabel::SelectAll);
+    menu->popup(event->globalPos());
     event->accept();
 }
 

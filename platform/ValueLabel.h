@@ -15,11 +15,11 @@ namespace tarvik::platform {
 //   text that fits is shown in the designed face again. No digit is ever left out.
 // - Selectable with the mouse; a double click selects the whole value rather than a word of it
 //   (a word would be "59" of "59,8335775494971"), and Ctrl+C copies the selection.
-// - Its context menu offers Copy and Select All, with the captions that the window gives it.
-// - A selectable label keeps a text document of its own, which start-up would pay for every
-//   value. The label becomes selectable as soon as the pointer reaches it (or a button or the
-//   context menu does, or an assistive technology is active), and until then paints its text
-//   itself, pixel for pixel where the document would.
+// - Where the window makes it a Tab stop, the focus arriving by the keyboard selects the whole
+//   value, ready for Ctrl+C.
+// - Its context menu offers Copy and Select All, with the texts that the toolkit gives them in its
+//   own menus, in the toolkit's language; opened with nothing selected, it selects the whole value
+//   first, so that Copy copies it.
 class ValueLabel : public QLabel {
     Q_OBJECT
 
@@ -30,29 +30,19 @@ public:
     // The designed face is the label's face when a value is first shown.
     void SetValueText(const QString& text);
 
-    // The captions of the context menu's two entries.
-    void SetMenuCaptions(const QString& copy, const QString& selectAll);
-
-    // The width that a text may take: the label's inside, less one pixel that a rounded glyph
-    // edge may spill into.
+    // The width that a text may take: the label's inside, less its margins and one pixel that a
+    // rounded glyph edge may spill into.
     int RoomForText() const;
 
 protected:
-    bool event(QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    // The label's inside, less its margin: where the text goes.
-    QRect TextRect() const;
-    bool Selectable() const;
-    void BecomeSelectable();
     void SelectAll();
 
     std::optional<QFont> designFont_;
-    QString copyCaption_ = QStringLiteral("Copy");
-    QString selectAllCaption_ = QStringLiteral("Select All");
 };
 
 }  // namespace tarvik::platform

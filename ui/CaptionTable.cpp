@@ -44,9 +44,6 @@ constexpr auto kUnitTipRows = std::to_array<UnitTip>({
 const std::span<const CaptionRow> kCaptions = kCaptionRows;
 const std::span<const UnitTip> kUnitTips = kUnitTipRows;
 
-const Bilingual kCopy = {"Copy", "Kopieren"};
-const Bilingual kSelectAll = {"Select All", "Alles auswählen"};
-
 const Bilingual kErrorEndedTheProgram = {
     "An unexpected error ended the program.",
     "Ein unerwarteter Fehler hat das Programm beendet.",

@@ -32,10 +32,6 @@ struct UnitTip {
 };
 extern const std::span<const UnitTip> kUnitTips;
 
-// The entries of a value label's context menu.
-extern const Bilingual kCopy;
-extern const Bilingual kSelectAll;
-
 // The opening sentence of the report of an error that ends the program.
 extern const Bilingual kErrorEndedTheProgram;
 

@@ -29,10 +29,10 @@ constexpr auto kRows = std::to_array<ControlSpec>({
     {"Command1",     -1, CommandButton, "fraPhi",       2760,  660, 1635,  315, 14, "calculate",                        kNoSetting},
     {"fraResult",    -1, Frame,         kWindowName,     120, 4140, 4635, 1035, 11, "Results",                          kNoSetting},
     {"zlbPsi",       -1, Label,         "fraResult",     120,  300, 2595,  255, 12, "geocentric latitude  psi =",       kRightAligned},
-    {"lblPsi",       -1, Label,         "fraResult",    2760,  300, 1815,  255, 19, "Result psi",                       kValueLabel},
+    {"lblPsi",       -1, Label,         "fraResult",    2760,  300, 1815,  255, 19, "Result psi",                       kValueLabel | kTabStop},
     // "z=" without a blank is the designed caption; the first language switch writes "z =".
     {"zlbZ",         -1, Label,         "fraResult",     120,  600, 2595,  255, 13, "ellipsoid zone area  z=",          kRightAligned},
-    {"lblZ",         -1, Label,         "fraResult",    2760,  600, 1815,  255, 20, "Result z",                         kBoldRed | kValueLabel},
+    {"lblZ",         -1, Label,         "fraResult",    2760,  600, 1815,  255, 20, "Result z",                         kBoldRed | kValueLabel | kTabStop},
 });
 // clang-format on
 

@@ -14,6 +14,7 @@ enum ControlSetting : unsigned {
     kBoldRed = 1u << 2,       // the zone area: bold, pure red
     kNumberText = 1u << 3,    // a number designed with a comma; shown with the user's separator
     kValueLabel = 1u << 4,    // shows a value: selectable with the mouse, with a unit tooltip
+    kTabStop = 1u << 5,       // a value that the Tab key reaches, after the designed stops
 };
 
 // One control of the main window as designed. Geometry is in twips relative to the container;

@@ -1,101 +1,16 @@
 #include "ui/WindowIcon.h"
 
-#include <array>
-#include <cstdint>
-
-#include <QByteArray>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPolygonF>
+#include <QDirIterator>
 
 namespace tarvik::ui {
 
-namespace {
-
-// The picture on a grid of 32 x 32 units. The window is seen turned slightly to the right: its
-// left edge is nearer and so taller than its right edge.
-struct Shape {
-    QColor fill;
-    bool outlined;
-    std::array<QPointF, 4> corners;
-};
-
-constexpr double kGrid = 32.0;
-constexpr double kOutline = 1.0;  // grid units
-
-const std::array<Shape, 3> kShapes = {{
-    {QColor(128, 128, 128), false, {QPointF(5.5, 6.5), QPointF(30.5, 9.5), QPointF(30.5, 27.5), QPointF(5.5, 31.0)}},
-    {QColor(255, 255, 255), true, {QPointF(2.5, 3.0), QPointF(27.5, 6.0), QPointF(27.5, 24.0), QPointF(2.5, 27.5)}},
-    {QColor(0, 255, 255), true, {QPointF(2.5, 3.0), QPointF(27.5, 6.0), QPointF(27.5, 10.5), QPointF(2.5, 8.5)}},
-}};
-
-QPolygonF Polygon(const Shape& shape) { return QPolygonF(QList<QPointF>(shape.corners.begin(), shape.corners.end())); }
-
-}  // namespace
-
-QImage WindowIcon::Render(int size) {
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(size / kGrid, size / kGrid);
-    // Keep the outline at least one pixel wide in the small sizes.
-    const double outline = std::max(kOutline, kGrid / size);
-    for (const Shape& shape : kShapes) {
-        painter.setBrush(shape.fill);
-        painter.setPen(shape.outlined ? QPen(Qt::black, outline, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin)
-                                      : QPen(Qt::NoPen));
-        painter.drawPolygon(Polygon(shape));
+QIcon WindowIcon::Icon() {
+    // Each bitmap is read when the window system first asks for its size.
+    QIcon icon;
+    for (QDirIterator bitmaps(QStringLiteral(":/icons")); bitmaps.hasNext();) {
+        icon.addFile(bitmaps.next());
     }
-    return image;
-}
-
-QString WindowIcon::Svg() {
-    QString svg = QStringLiteral(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\" viewBox=\"0 0 32 32\">\n");
-    for (const Shape& shape : kShapes) {
-        QString points;
-        for (const QPointF& corner : shape.corners) {
-            points += QStringLiteral("%1,%2 ").arg(corner.x()).arg(corner.y());
-        }
-        svg += QStringLiteral("  <polygon points=\"%1\" fill=\"%2\"").arg(points.trimmed(), shape.fill.name());
-        if (shape.outlined) {
-            svg += QStringLiteral(" stroke=\"#000000\" stroke-width=\"%1\" stroke-linejoin=\"miter\"").arg(kOutline);
-        }
-        svg += QStringLiteral("/>\n");
-    }
-    svg += QStringLiteral("</svg>\n");
-    return svg;
-}
-
-QByteArray WindowIcon::BitmapsHeader() {
-    QByteArray header(
-        "// The window icon's bitmaps as premultiplied ARGB pixels, row by row, drawn from the icon's\n"
-        "// shapes by tarvik_icons when the program is built.\n"
-        "#pragma once\n\n"
-        "#include <cstdint>\n\n"
-        "namespace tarvik::ui::icon_bitmaps {\n\n"
-        "struct Bitmap {\n    int size;\n    const std::uint32_t* pixels;\n};\n\n");
-    for (const int size : kSizes) {
-        const QImage image = Render(size);
-        header += "inline constexpr std::uint32_t k" + QByteArray::number(size) + "[] = {";
-        for (int y = 0; y < size; ++y) {
-            const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
-            header += "\n   ";
-            for (int x = 0; x < size; ++x) {
-                header += " 0x" + QByteArray::number(row[x], 16).rightJustified(8, '0') + "u,";
-            }
-        }
-        header += "\n};\n\n";
-    }
-    header += "inline constexpr Bitmap kBitmaps[] = {";
-    for (const int size : kSizes) {
-        header += "{" + QByteArray::number(size) + ", k" + QByteArray::number(size) + "}, ";
-    }
-    header.chop(2);
-    header += "};\n\n}  // namespace tarvik::ui::icon_bitmaps\n";
-    return header;
+    return icon;
 }
 
 }  // namespace tarvik::ui

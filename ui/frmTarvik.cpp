@@ -9,15 +9,16 @@
 #include <vector>
 
 #include <QApplication>
-#include <QFontDatabase>
-#include <QFontInfo>
+#include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShortcut>
 
 #include "core/FloatingPointError.h"
 #include "locale/DecimalSeparator.h"
@@ -25,7 +26,10 @@
 #include "platform/Captions.h"
 #include "platform/CommandButton.h"
 #include "platform/ErrorReport.h"
+#include "platform/EventHandler.h"
+#include "platform/FontCoverage.h"
 #include "platform/LocaleNumbers.h"
+#include "platform/ReadableColour.h"
 #include "platform/TextBoxEvents.h"
 #include "platform/Twips.h"
 #include "platform/TypeMismatchError.h"
@@ -36,6 +40,7 @@
 
 namespace tarvik::ui {
 
+using platform::EventHandler;
 using platform::LocaleNumbers;
 using platform::Twips;
 
@@ -46,19 +51,13 @@ QString Key(const QString& name, int index) {
 }
 
 // The layout's heights suit an 8.25 point face. Desktops default to larger and wider faces, in
-// which the longer German captions would be cut off, so the window brings its own: Liberation
-// Sans has the metrics of the classic sans-serif faces the layout was drawn with.
+// which the longer German captions would be cut off, so the window asks for its own: Liberation
+// Sans has the metrics of the classic sans-serif faces the layout was drawn with, and the
+// program's package depends on it. Where it is missing, the nearest sans-serif face stands in.
 QFont DesignFont() {
-    const QString face = QStringLiteral("Liberation Sans");
-    QFont font(face);
+    QFont font(QStringLiteral("Liberation Sans"));
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(8.25);
-    // Where the system lacks the face (or hides it), the copies in the program's resources stand
-    // in. Asking what the font resolves to costs nothing extra: the window loads it anyway.
-    if (QFontInfo(font).family() != face) {
-        QFontDatabase::addApplicationFont(QStringLiteral(":/faces/LiberationSans-Regular.ttf"));
-        QFontDatabase::addApplicationFont(QStringLiteral(":/faces/LiberationSans-Bold.ttf"));
-    }
     return font;
 }
 
@@ -68,13 +67,15 @@ QFont DesignFont() {
 constexpr qsizetype kQuotedCharacters = 40;
 
 QString Quoted(const QString& text) {
-    const QList<uint> characters = text.toUcs4();
-    if (characters.size() <= kQuotedCharacters) {
-        return text;
+    qsizetype units = 0;  // the UTF-16 units of the first kQuotedCharacters characters
+    for (qsizetype characters = 0; units < text.size() && characters < kQuotedCharacters; ++characters) {
+        units += (text[units].isHighSurrogate() && units + 1 < text.size() && text[units + 1].isLowSurrogate()) ? 2 : 1;
     }
-    return QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.constData()), kQuotedCharacters) +
-           QChar(0x2026);
+    return units < text.size() ? text.left(units) + QChar(0x2026) : text;
 }
+
+// The zone area's colour as designed: pure red.
+const QColor kZoneRed(255, 0, 0);
 
 }  // namespace
 
@@ -82,19 +83,21 @@ frmTarvik::frmTarvik(QWidget* parent) : QWidget(parent) {
     setObjectName(QString::fromLatin1(kWindowName));
     setWindowTitle(QStringLiteral("Ellipsoid Zone Area"));
     setWindowIcon(WindowIcon::Icon());
+    // The face comes first, so that every control is made in it.
     setFont(DesignFont());
+    // Digits and a separator that no installed face can draw are shown as ASCII ones, not boxes.
+    LocaleNumbers::SetDrawableTest([face = font()](const QString& text) {
+        return platform::FontCoverage::CanDraw(text, face);
+    });
     resize(Twips::ToPixels(kClientWidth, logicalDpiX()), Twips::ToPixels(kClientHeight, logicalDpiY()));
     controls_.insert(objectName(), this);
-    // A line edit, and the text document of a selectable label, lay out their text in the
-    // application's face the moment they are made, before they take the window's. With the
-    // window's face as the application's while the controls come into being, start-up loads no
-    // face that the window never shows; message boxes and tooltips keep the desktop's face.
-    struct ApplicationFontBack {
-        QFont font = QApplication::font();
-        ~ApplicationFontBack() { QApplication::setFont(font); }
-    } applicationFontBack;
-    QApplication::setFont(font());
     CreateControls();
+    NameValuesByTheirCaptions();
+    ApplyZoneColour();
+    // The Menu key and Shift+F10 open the context menu of the control that has the focus.
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)}) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, &frmTarvik::OpenContextMenuByKey);
+    }
 }
 
 void frmTarvik::CreateControls() {
@@ -127,9 +130,10 @@ void frmTarvik::CreateControls() {
                 connect(option, &QAbstractButton::pressed, this, [this] { optionPressed_ = true; });
                 connect(option, &QAbstractButton::released, this, [this] { optionPressed_ = false; });
                 connect(option, &QAbstractButton::toggled, this, [this, index](bool selected) {
-                    if (selected && !optionPressed_) optLanguage_Click(index);
+                    if (selected && !optionPressed_) EventHandler::Run([&] { optLanguage_Click(index); });
                 });
-                connect(option, &QAbstractButton::clicked, this, [this, index] { optLanguage_Click(index); });
+                connect(option, &QAbstractButton::clicked, this,
+                        [this, index] { EventHandler::Run([&] { optLanguage_Click(index); }); });
                 control = option;
                 break;
             }
@@ -143,30 +147,33 @@ void frmTarvik::CreateControls() {
                     // run right to left (Adlam's, say) must not jump to the label's right edge.
                     label->setAlignment(label->alignment() | Qt::AlignAbsolute);
                 }
+                if (spec.settings & kTabStop) {
+                    label->setFocusPolicy(Qt::StrongFocus);
+                }
                 if (spec.settings & kBoldRed) {
                     QFont bold = label->font();
                     bold.setBold(true);
                     label->setFont(bold);
-                    QPalette red = label->palette();
-                    red.setColor(QPalette::WindowText, QColor(255, 0, 0));
-                    label->setPalette(red);
                 }
                 control = label;
                 break;
             }
             case ControlKind::TextBox: {
-                auto* box = new QLineEdit(text, container);
+                auto* box = new QLineEdit(container);
                 // The box has no length limit; the toolkit's default would cut a pasted text at
                 // 32767 characters without a word, and the warning would quote another text.
                 box->setMaxLength(std::numeric_limits<int>::max());
                 new platform::TextBoxEvents(
-                    box, [this] { txtPhi_GotFocus(); }, [this](std::int16_t& key) { txtPhi_KeyPress(key); });
+                    box, [this] { EventHandler::Run([this] { txtPhi_GotFocus(); }); },
+                    [this](std::int16_t& key) {
+                        if (!EventHandler::Run([&] { txtPhi_KeyPress(key); })) key = 0;
+                    });
                 control = box;
                 break;
             }
             case ControlKind::CommandButton: {
                 auto* button = new platform::CommandButton(text, container);
-                connect(button, &QPushButton::clicked, this, &frmTarvik::Command1_Click);
+                connect(button, &QPushButton::clicked, this, [this] { EventHandler::Run([this] { Command1_Click(); }); });
                 control = button;
                 break;
             }
@@ -175,11 +182,14 @@ void frmTarvik::CreateControls() {
         control->setObjectName(QString::fromLatin1(spec.name));
         control->setGeometry(Twips::ToPixels(QRect(spec.left, spec.top, spec.width, spec.height), logicalDpiX(),
                                              logicalDpiY()));
-        // A label's text comes once its geometry is set: a value label fits its value to its width.
+        // A text comes once the control has its face and its geometry: a value label fits its
+        // value to its width, and nothing is laid out in a face the window never shows.
         if (auto* value = qobject_cast<platform::ValueLabel*>(control)) {
             value->SetValueText(text);
         } else if (auto* label = qobject_cast<QLabel*>(control)) {
             label->setText(text);
+        } else if (auto* box = qobject_cast<QLineEdit*>(control)) {
+            box->setText(text);
         }
         const QString key = Key(control->objectName(), spec.index);
         if (controls_.contains(key)) {
@@ -206,13 +216,61 @@ void frmTarvik::CreateControls() {
     ApplyTextsBeyondCaptions(Language::English);
 }
 
+void frmTarvik::NameValuesByTheirCaptions() {
+    // Each caption label ("zlb" and the value's symbol) names the control that shows or takes its
+    // value ("lbl" or "txt" and the same symbol), so that a screen reader says both together.
+    for (const ControlSpec& spec : kControls) {
+        const QString name = QString::fromLatin1(spec.name);
+        if (!name.startsWith(QLatin1String("zlb"))) continue;
+        const QString symbol = name.mid(3);
+        QWidget* value = Control(QStringLiteral("lbl") + symbol);
+        if (value == nullptr) value = Control(QStringLiteral("txt") + symbol);
+        if (value == nullptr) throw std::logic_error("the caption " + name.toStdString() + " names no control");
+        Find<QLabel>(spec.name)->setBuddy(value);
+    }
+}
+
+void frmTarvik::OpenContextMenuByKey() {
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr || !isAncestorOf(focus)) return;
+    // Where the text cursor is, or in the middle of the control.
+    const QRect cursor = focus->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const QPoint position = cursor.isValid() ? cursor.bottomLeft() : focus->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, position, focus->mapToGlobal(position));
+    QApplication::sendEvent(focus, &event);
+}
+
 void frmTarvik::ApplyTextsBeyondCaptions(Language language) {
     for (const UnitTip& tip : kUnitTips) {
-        auto* label = Find<platform::ValueLabel>(tip.target);
-        label->setToolTip(QString::fromUtf8(tip.text.in(language)));
-        label->SetMenuCaptions(QString::fromUtf8(kCopy.in(language)), QString::fromUtf8(kSelectAll.in(language)));
+        Find<platform::ValueLabel>(tip.target)->setToolTip(QString::fromUtf8(tip.text.in(language)));
     }
     platform::ErrorReport::SetWording(windowTitle(), QString::fromUtf8(kErrorEndedTheProgram.in(language)));
+    // The toolkit's own texts follow, from its German catalogue where that is installed.
+    if (language == Language::German) {
+        if (!toolkitGermanLoaded_) {
+            toolkitGermanLoaded_ = toolkitGerman_.load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"),
+                                                       QStringLiteral("_"),
+                                                       QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+        }
+        if (toolkitGermanLoaded_) QCoreApplication::installTranslator(&toolkitGerman_);
+    } else {
+        QCoreApplication::removeTranslator(&toolkitGerman_);
+    }
+}
+
+void frmTarvik::ApplyZoneColour() {
+    QPalette zone = lblZ_->palette();
+    zone.setColor(QPalette::WindowText, platform::ReadableColour::On(kZoneRed, palette().color(QPalette::Window),
+                                                                      palette().color(QPalette::WindowText)));
+    lblZ_->setPalette(zone);
+}
+
+void frmTarvik::changeEvent(QEvent* event) {
+    // A desktop that changes to a dark palette, or back, while the window is open.
+    if (event->type() == QEvent::PaletteChange && lblZ_ != nullptr) {
+        ApplyZoneColour();
+    }
+    QWidget::changeEvent(event);
 }
 
 QWidget* frmTarvik::Control(const QString& name, int index) const { return controls_.value(Key(name, index)); }
@@ -243,6 +301,9 @@ void frmTarvik::setVisible(bool visible) {
 }
 
 void frmTarvik::Form_Load() {
+    // The window system's frame is known, where the window system can tell it before the window is
+    // shown, once the window has its native counterpart.
+    winId();
     // Each extent is read anew from the toolkit: the whole primary screen, not its free area, and
     // the window with its frame as far as the window system has told the toolkit about it.
     const double dpiX = logicalDpiX();
@@ -265,9 +326,9 @@ void frmTarvik::Command1_Click() {
         lblPsi_->SetValueText(results.psiDegrees);
         lblZ_->SetValueText(results.z);
         // Screen readers hear both results with their captions, as the window shows them.
-        const QString announcement = platform::Caption(Control(QStringLiteral("zlbPsi"))) + QLatin1Char(' ') +
+        const QString announcement = platform::Caption(Find<QLabel>("zlbPsi")) + QLatin1Char(' ') +
                                      results.psiDegrees + QStringLiteral(", ") +
-                                     platform::Caption(Control(QStringLiteral("zlbZ"))) + QLatin1Char(' ') + results.z;
+                                     platform::Caption(Find<QLabel>("zlbZ")) + QLatin1Char(' ') + results.z;
         platform::Accessibility::Announce(lblZ_, announcement);
     } catch (const platform::TypeMismatchError&) {
         const QString example = LocaleNumbers::DesignedNumber(QStringLiteral("52,5"));
@@ -288,15 +349,20 @@ void frmTarvik::ReportCalculationProblem(const QString& message) {
 void frmTarvik::txtPhi_GotFocus() { txtPhi_->setSelection(0, static_cast<int>(txtPhi_->text().size())); }
 
 void frmTarvik::txtPhi_KeyPress(std::int16_t& keyAscii) {
-    if (keyAscii == LocaleNumbers::TextToDouble(QString::fromStdString(modTarvik::DecimalCode))) {
+    const double separator = LocaleNumbers::TextToDouble(QString::fromStdString(modTarvik::DecimalCode));
+    if (keyAscii == separator) {
         return;  // the user's decimal separator
+    }
+    if ((keyAscii == '.' || keyAscii == ',') && (separator < 0 || separator > 127)) {
+        return;  // a Latin keyboard's stand-in for a separator that it has no key for (the Arabic one)
     }
     if (keyAscii == 13) {
         Command1_Click();  // Enter calculates; the carriage return still goes on to the box
         return;
     }
-    if (keyAscii >= '0' && keyAscii <= '9') {
-        return;
+    const char32_t zero = LocaleNumbers::ZeroDigit();
+    if ((keyAscii >= '0' && keyAscii <= '9') || (keyAscii >= static_cast<long>(zero) && keyAscii <= static_cast<long>(zero) + 9)) {
+        return;  // ASCII digits, and the locale's own, which the window shows
     }
     if (keyAscii < 32) {
         return;  // control codes: Backspace, Escape, Ctrl+C, Ctrl+V, Ctrl+X, ...
@@ -312,8 +378,7 @@ void frmTarvik::ApplyLanguage() {
         return;
     }
     for (const CaptionRow& row : kCaptions) {
-        platform::SetCaption(Control(QString::fromLatin1(row.target), row.index),
-                             QString::fromUtf8(row.text.in(*language)));
+        platform::SetCaption(Find<QWidget>(row.target, row.index), QString::fromUtf8(row.text.in(*language)));
     }
     ApplyTextsBeyondCaptions(*language);
 }

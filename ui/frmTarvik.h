@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QTranslator>
 #include <QWidget>
 
 #include "core/EllipsoidState.h"
@@ -35,15 +36,21 @@ public:
     double Rad2Deg(double x) const { return state_.Rad2Deg(x); }
     const EllipsoidState& State() const { return state_; }
 
-    // The control of the given name, and element index of a control array.
+    // The control of the given name, and element index of a control array; none when the table
+    // has no such control.
     QWidget* Control(const QString& name, int index = -1) const;
 
     // Where a window of the given extent starts so that it is centred on a screen of the given
     // extent, both in twips: single-precision arithmetic, neither rounded nor kept on screen.
     static float CentredPosition(float screenExtent, float windowExtent);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void CreateControls();
+    void NameValuesByTheirCaptions();
+    void OpenContextMenuByKey();
     void Form_Load();
     void Command1_Click();
     void optLanguage_Click(std::int16_t index);
@@ -59,9 +66,12 @@ private:
     // control table has no such control.
     template <typename Kind>
     Kind* Find(const char* name, int index = -1) const;
-    // The texts of a language that are no captions: the value labels' unit tooltips and context
-    // menus, and the wording of the report of an error that ends the program.
+    // The texts of a language that are no captions: the value labels' unit tooltips, the wording
+    // of the report of an error that ends the program, and the toolkit's own texts (the box's
+    // context menu, the buttons of message boxes).
     void ApplyTextsBeyondCaptions(Language language);
+    // The zone area's red, readable on the desktop's palette.
+    void ApplyZoneColour();
     // Warns in the current language, then hands the latitude box back with its text selected.
     void ReportCalculationProblem(const QString& message);
 
@@ -75,6 +85,8 @@ private:
     platform::ValueLabel* lblE_ = nullptr;
     platform::ValueLabel* lblPsi_ = nullptr;
     platform::ValueLabel* lblZ_ = nullptr;
+    QTranslator toolkitGerman_;
+    bool toolkitGermanLoaded_ = false;
 };
 
 }  // namespace tarvik::ui

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 
+#include "platform/Accessibility.h"
 #include "platform/ErrorReport.h"
 #include "ui/frmTarvik.h"
 
@@ -12,6 +13,7 @@ namespace modTarvik {
 int Main(QApplication& application, const SeparatorSource& source) {
     try {
         QueryDecimalSeparator(source);
+        tarvik::platform::Accessibility::InstallWindowRole(tarvik::ui::frmTarvik::staticMetaObject);
         tarvik::ui::frmTarvik window;
         window.show();
         return application.exec();

@@ -1,13 +1,13 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
 
 #include <QApplication>
-#include <QEnterEvent>
-#include <QImage>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QSet>
 #include <QTest>
 #include <QWidget>
 
@@ -15,13 +15,11 @@
 #include "platform/TextBoxEvents.h"
 #include "platform/Twips.h"
 #include "platform/TypeMismatchError.h"
-#include "platform/ValueLabel.h"
 
 using tarvik::platform::LocaleNumbers;
 using tarvik::platform::TextBoxEvents;
 using tarvik::platform::Twips;
 using tarvik::platform::TypeMismatchError;
-using tarvik::platform::ValueLabel;
 
 Q_DECLARE_METATYPE(Qt::Key)
 Q_DECLARE_METATYPE(Qt::KeyboardModifiers)
@@ -63,6 +61,15 @@ private slots:
         QTest::newRow("infinity") << "en_US" << "inf" << false << 0.0;
         QTest::newRow("not a number") << "en_US" << "nan" << false << 0.0;
         QTest::newRow("exponent out of range") << "en_US" << "1e400" << false << 0.0;
+        // What a Latin keyboard types for a separator it has no key for.
+        QTest::newRow("full stop for the Arabic separator") << "ar_EG" << "52.5" << true << 52.5;
+        QTest::newRow("comma for the Arabic separator") << "fa_IR" << "\u06F5\u06F2,\u06F5" << true << 52.5;
+        QTest::newRow("both stand-ins are still two separators") << "ar_EG" << "1.2,5" << false << 0.0;
+        // What an East Asian input method commits in full-width mode.
+        QTest::newRow("full-width digits, sign and full stop") << "ja_JP" << "\uFF0D\uFF14\uFF15\uFF0E\uFF15" << true << -45.5;
+        QTest::newRow("full-width comma where the comma is the separator") << "de_DE" << "\uFF14\uFF15\uFF0C\uFF15" << true << 45.5;
+        QTest::newRow("full-width full stop where the comma is the separator") << "de_DE" << "45\uFF0E5" << false << 0.0;
+        QTest::newRow("digits of another script") << "de_DE" << "\u0664\u0665" << false << 0.0;
     }
 
     void textToDouble() {
@@ -138,7 +145,13 @@ private slots:
                                  6356078.962819303, 0.08169683122039581, 1e22};
         const auto locales = QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
         QVERIFY(locales.size() > 300);
+        // Locales alike in the symbols of their numbers write and read alike: one stands for all.
+        QSet<QString> faces;
         for (const QLocale& locale : locales) {
+            const QString face = locale.decimalPoint() + locale.groupSeparator() + locale.negativeSign() +
+                                 locale.positiveSign() + locale.exponential() + locale.zeroDigit();
+            if (faces.contains(face)) continue;
+            faces.insert(face);
             QLocale::setDefault(locale);
             const char32_t zero = locale.zeroDigit().toUcs4().value(0);
             for (const double value : values) {
@@ -171,46 +184,35 @@ private slots:
         }
     }
 
-    // A value label paints its text itself until the pointer reaches it, then through its text
-    // document. The two paintings must be the same, pixel for pixel, in the window's faces and
-    // alignment, in both layout directions, for every locale's digits, signs and marks, fallback
-    // faces and right-to-left digits among them: otherwise a value would move under the pointer.
-    void aValueLooksTheSameBeforeAndAfterItBecomesSelectable() {
-        QFont face(QStringLiteral("Liberation Sans"));
-        face.setPointSizeF(8.25);
-        QFont bold = face;
-        bold.setBold(true);
-        QPalette red;
-        red.setColor(QPalette::WindowText, Qt::red);
-        const double values[] = {6377397.155, 0.003342773182, 6356078.962819303, -6.96987716883655e-15,
-                                 2.54975357060719e14, -9.93325627768546e-301, -0.0001, -0.0};
-        const auto locales = QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
-        for (const QLocale& locale : locales) {
-            QLocale::setDefault(locale);
-            QStringList texts{QStringLiteral("Result z"), LocaleNumbers::DesignedNumber(QStringLiteral("6377397,155"))};
-            for (const double value : values) {
-                texts << LocaleNumbers::DoubleToText(value);
-            }
-            for (const QString& text : texts) {
-                for (const auto& [isZone, direction] : {std::pair{false, Qt::LeftToRight}, std::pair{true, Qt::LeftToRight},
-                                                        std::pair{false, Qt::RightToLeft}}) {
-                    QWidget window;
-                    window.setLayoutDirection(direction);
-                    window.setFont(isZone ? bold : face);
-                    ValueLabel label(&window);
-                    label.setGeometry(0, 0, 121, 17);
-                    label.setAlignment(Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter);
-                    if (isZone) label.setPalette(red);
-                    label.SetValueText(text);
-                    const QImage before = label.grab().toImage();
-                    QVERIFY(!(label.textInteractionFlags() & Qt::TextSelectableByMouse));
-                    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
-                    QApplication::sendEvent(&label, &enter);
-                    QVERIFY(label.textInteractionFlags() & Qt::TextSelectableByMouse);
-                    QVERIFY2(label.grab().toImage() == before, qPrintable(locale.name() + QLatin1Char(' ') + text));
-                }
-            }
-        }
+    // Where the window's faces cannot draw the locale's digits or separator, numbers are shown
+    // with ASCII digits and the full stop, and still read back.
+    void digitsAndSeparatorThatCannotBeDrawnAreShownAsAscii_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("drawable");  // the characters the faces have, besides ASCII
+        QTest::addColumn<QString>("text");      // of -6377397.155
+        QTest::addColumn<QString>("designed");  // of 45,0
+        QTest::newRow("nothing beyond ASCII") << "ar_EG" << "" << "-6377397.155" << "45.0";
+        QTest::newRow("the digits, not the separator") << "ar_EG" << "\u0660\u0661\u0662\u0663\u0664\u0665\u0666\u0667\u0668\u0669"
+                                                        << "-\u0666\u0663\u0667\u0667\u0663\u0669\u0667.\u0661\u0665\u0665"
+                                                        << "\u0664\u0665.\u0660";
+        QTest::newRow("the separator, not the digits") << "fa_IR" << "\u066B" << "\u22126377397\u066B155" << "45\u066B0";
+        QTest::newRow("an ASCII separator with digits of its own") << "bn_BD" << "" << "-6377397.155" << "45.0";
+    }
+
+    void digitsAndSeparatorThatCannotBeDrawnAreShownAsAscii() {
+        QFETCH(QString, locale);
+        QFETCH(QString, drawable);
+        QLocale::setDefault(QLocale(locale));
+        LocaleNumbers::SetDrawableTest([drawable](const QString& text) {
+            return std::all_of(text.begin(), text.end(), [&](QChar c) { return c.unicode() < 0x80 || drawable.contains(c); });
+        });
+        const QString text = LocaleNumbers::DoubleToText(-6377397.155);
+        const QString designed = LocaleNumbers::DesignedNumber(QStringLiteral("45,0"));
+        LocaleNumbers::SetDrawableTest({});
+        QTEST(text, "text");
+        QTEST(designed, "designed");
+        QCOMPARE(LocaleNumbers::TextToDouble(text), -6377397.155);
+        QCOMPARE(LocaleNumbers::TextToDouble(designed), 45.0);
     }
 
     void characterCodes_data() {

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryFile>
 #include <QTest>
@@ -81,12 +82,17 @@ private slots:
         QVERIFY(MainWindow() == nullptr);
     }
 
-    void errorAfterStartUpIsShownInTheCurrentLanguage() {
+    // An error inside a handler of the window, here the key filter's reading of a separator
+    // code that is no number, ends the program through the same report, after the handler.
+    void errorInAHandlerIsShownInTheCurrentLanguage() {
         QTimer::singleShot(0, [] {
             QWidget* window = MainWindow();
             QVERIFY(window != nullptr);
             window->findChildren<QRadioButton*>(QStringLiteral("optLanguage")).constLast()->setChecked(true);
-            QTimer::singleShot(0, [] { throw std::runtime_error("injected failure"); });
+            modTarvik::DecimalCode.assign(1, 'x');  // a code that reads as no number
+            auto* box = window->findChild<QLineEdit*>(QStringLiteral("txtPhi"));
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_5);
         });
         StandardErrorCapture standardError;
         MessageBoxCloser closer;
@@ -97,8 +103,8 @@ private slots:
         QCOMPARE(closer.title(), QStringLiteral("Ellipsoid Zonenfläche"));
         QVERIFY2(closer.text().startsWith(QStringLiteral("Ein unerwarteter Fehler hat das Programm beendet.")),
                  qPrintable(closer.text()));
-        QVERIFY2(closer.text().contains(QStringLiteral("injected failure")), qPrintable(closer.text()));
-        QCOMPARE(said, QStringLiteral("tarvik: error: injected failure\n"));
+        QVERIFY2(closer.text().contains(QStringLiteral("\"x\" is no number")), qPrintable(closer.text()));
+        QCOMPARE(said, QStringLiteral("tarvik: error: type mismatch: \"x\" is no number\n"));
     }
 };
 

@@ -16,14 +16,20 @@ struct Range {
     bool passes;
 };
 
-QList<Range> Expected(int separatorCode) {
-    return {
+QList<Range> Expected(int separatorCode, int zeroDigit) {
+    QList<Range> ranges = {
         {0x0000, 0x0000, false},  // NUL is itself the mark of a dropped key
         {0x0001, 0x001F, true},   // control codes, Enter (13) among them
         {0x0030, 0x0039, true},   // the digits
+        {zeroDigit, zeroDigit + 9, true},  // the locale's own digits
         {separatorCode, separatorCode, true},
         {0x8000, 0xFFFF, true},   // negative as signed 16-bit values
     };
+    if (separatorCode > 0x7F) {
+        // A separator beyond ASCII: the full stop and the comma of a Latin keyboard stand in.
+        ranges += {{0x002C, 0x002C, true}, {0x002E, 0x002E, true}};
+    }
+    return ranges;
 }
 
 bool ExpectedToPass(int code, const QList<Range>& ranges) {
@@ -46,18 +52,21 @@ private slots:
     void everyCode_data() {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<int>("separatorCode");
-        QTest::newRow("comma") << "de_DE" << 44;
-        QTest::newRow("full stop") << "en_US" << 46;
+        QTest::addColumn<int>("zeroDigit");
+        QTest::newRow("comma") << "de_DE" << 44 << 0x30;
+        QTest::newRow("full stop") << "en_US" << 46 << 0x30;
+        QTest::newRow("Arabic separator and Arabic-Indic digits") << "ar_EG" << 0x066B << 0x0660;
     }
 
     void everyCode() {
         QFETCH(QString, locale);
         QFETCH(int, separatorCode);
+        QFETCH(int, zeroDigit);
         WindowFixture fixture(locale);
         auto* box = fixture.control<QLineEdit>("txtPhi");
         auto* lblPsi = fixture.control<QLabel>("lblPsi");
         const QString preset = box->text();
-        const QList<Range> ranges = Expected(separatorCode);
+        const QList<Range> ranges = Expected(separatorCode, zeroDigit);
         box->setFocus();
 
         int mismatches = 0;
@@ -71,7 +80,7 @@ private slots:
             }
             if (code == 13) {
                 // Enter ran the calculate action on the preset latitude of 45 degrees.
-                QVERIFY(lblPsi->text().startsWith(QStringLiteral("44")));
+                QVERIFY(lblPsi->text().startsWith(QLocale(locale).toString(44)));
             }
         }
         QCOMPARE(mismatches, 0);

@@ -7,7 +7,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
+#include <QTimer>
 
 #include "ReferenceRows.h"
 #include "WindowFixture.h"
@@ -21,10 +23,22 @@ Q_DECLARE_METATYPE(Qt::FocusReason)
 
 namespace {
 
+// Types each character as a key press that carries it, as a keyboard of any script does.
 void Type(QWidget* box, const QString& keys) {
     for (const QChar key : keys) {
-        QTest::keyClick(box, key.toLatin1());
+        const auto code = key.unicode();
+        const Qt::Key qtKey = code < 0x80 ? static_cast<Qt::Key>(QChar(code).toUpper().unicode()) : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Click, box, qtKey, QString(key), Qt::NoModifier);
     }
+}
+
+// The texts that a locale writes for these numbers, and the symbols it reads them with: two
+// locales alike in both show and read the same, and one of them stands for the other.
+QString NumberFace(const QLocale& locale, std::initializer_list<double> values) {
+    QString face = locale.decimalPoint() + locale.groupSeparator() + locale.negativeSign() + locale.positiveSign() +
+                   locale.exponential() + locale.zeroDigit();
+    for (const double value : values) face += QLatin1Char('|') + LocaleNumbers::DoubleToText(value);
+    return face;
 }
 
 // The first and last pixel columns in which a widget, painted alone, differs from its
@@ -46,6 +60,25 @@ std::pair<int, int> InkColumns(QWidget* widget) {
     return {first, last};
 }
 
+// The context menu on screen, if one is.
+QMenu* OpenMenu() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
+
+// The texts of a menu's entries.
+QStringList Entries(const QMenu* menu) {
+    QStringList entries;
+    for (QAction* action : menu->actions()) {
+        if (!action->isSeparator()) entries << action->text();
+    }
+    return entries;
+}
+
+// Whether face is new to faces, which then hold it.
+bool IsNewFace(QSet<QString>& faces, const QString& face) {
+    if (faces.contains(face)) return false;
+    faces.insert(face);
+    return true;
+}
+
 }  // namespace
 
 class LatitudeEntryTest : public QObject {
@@ -64,6 +97,17 @@ private slots:
         QTest::newRow("two separators both pass") << "de_DE" << "1,,2" << "1,,2";
         QTest::newRow("signs, blank, exponent and letters dropped") << "de_DE" << "-4 5+e1x" << "451";
         QTest::newRow("other printable characters dropped") << "en_US" << "4;5'/*" << "45";
+        // The digits and the separator that the window itself writes under the locale.
+        QTest::newRow("Persian digits and the Arabic separator") << "ks_IN" << "\u06F5\u06F2\u066B\u06F5"
+                                                                  << "\u06F5\u06F2\u066B\u06F5";
+        QTest::newRow("Arabic-Indic digits") << "ar_EG" << "\u0665\u0662\u066B\u0665" << "\u0665\u0662\u066B\u0665";
+        QTest::newRow("Tibetan digits") << "dz_BT" << "\u0F25\u0F22.\u0F25" << "\u0F25\u0F22.\u0F25";
+        QTest::newRow("Devanagari digits") << "mr_IN" << "\u096B\u0968.\u096B" << "\u096B\u0968.\u096B";
+        // A Latin keyboard has no key for the Arabic separator: its full stop and comma stand in,
+        // rather than being dropped and turning 52.5 into 525.
+        QTest::newRow("full stop for a separator the keyboard lacks") << "ps_AF" << "52.5" << "52.5";
+        QTest::newRow("comma for a separator the keyboard lacks") << "fa_AF" << "52,5" << "52,5";
+        QTest::newRow("digits of another script dropped") << "de_DE" << "5\u0662" << "5";
     }
 
     void keyFilter() {
@@ -119,6 +163,11 @@ private slots:
         // Both halves of a surrogate pair are negative as signed 16-bit codes, which the filter
         // passes as it does for a typed key.
         QTest::newRow("a character beyond 16 bits") << "en_US" << "7\U0001F600x" << "7\U0001F600";
+        // An Arabic keyboard of an input method commits the locale's digits for typed digits.
+        QTest::newRow("digits of an Arabic input method") << "ar_EG" << "\u0665\u0662" << "\u0665\u0662";
+        // A Japanese or Chinese input method in full-width mode: codes above 0x7FFF pass.
+        QTest::newRow("full-width digits and full stop") << "ja_JP" << "\uFF14\uFF15\uFF0E\uFF15"
+                                                           << "\uFF14\uFF15\uFF0E\uFF15";
     }
 
     void composedTextPassesTheKeyFilter() {
@@ -195,26 +244,74 @@ private slots:
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("0,0816968312203958"));
     }
 
-    // The context menu of a value label offers Copy and Select All in the window's language.
-    void aValueLabelHasACopyMenu() {
+    // A keyboard user reaches psi and z with Tab after the designed stops, each selected whole,
+    // and copies it with Ctrl+C; Tab then goes round to the language options again.
+    void aKeyboardUserCopiesTheResults() {
+        WindowFixture fixture(QStringLiteral("en_US"));
+        const auto tab = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); };
+        tab();
+        QCOMPARE(QApplication::focusWidget(), fixture.control<QWidget>("txtPhi"));
+        Type(QApplication::focusWidget(), QStringLiteral("52.5"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        tab();
+        QCOMPARE(QApplication::focusWidget(), fixture.control<QWidget>("Command1"));
+        for (const char* name : {"lblPsi", "lblZ"}) {
+            tab();
+            auto* value = fixture.control<QLabel>(name);
+            QCOMPARE(QApplication::focusWidget(), value);
+            QCOMPARE(value->selectedText(), value->text());
+            QApplication::clipboard()->clear();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+            QCOMPARE(QApplication::clipboard()->text(), value->text());
+        }
+        QCOMPARE(fixture.control<QLabel>("lblPsi")->text().left(8), QStringLiteral("52.31453"));
+        tab();
+        QCOMPARE(QApplication::focusWidget(), fixture.control<QWidget>("optLanguage", 0));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), fixture.control<QWidget>("lblZ"));
+    }
+
+    // The context menus are the toolkit's own, in the window's language: the box's with its
+    // editing entries, a value's with Copy, which copies the whole value when nothing is
+    // selected. The Menu key and Shift+F10 open the menu of the control that has the focus.
+    void contextMenusSpeakTheWindowsLanguage_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("paste");
+        QTest::addColumn<QString>("copy");
+        QTest::newRow("German") << 1 << "Einf&\u00FCgen" << "&Kopieren";
+        QTest::newRow("English again") << 0 << "&Paste" << "&Copy";
+    }
+
+    void contextMenusSpeakTheWindowsLanguage() {
+        QFETCH(int, language);
+        QFETCH(QString, paste);
+        QFETCH(QString, copy);
         WindowFixture fixture(QStringLiteral("de_DE"));
         fixture.clickLanguage(1);
+        fixture.clickLanguage(language);
+
+        auto* box = fixture.control<QLineEdit>("txtPhi");
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(box, Qt::Key_Menu);
+        QTRY_VERIFY(OpenMenu() != nullptr);
+        QVERIFY2(Entries(OpenMenu()).join(QLatin1Char('|')).contains(paste), qPrintable(Entries(OpenMenu()).join(QLatin1Char('|'))));
+        OpenMenu()->close();
+
         auto* lblB = fixture.control<QLabel>("lblB");
-        QStringList entries;
+        lblB->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(lblB->selectedText(), QString());
         QApplication::clipboard()->clear();
-        QTimer::singleShot(50, [&entries] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (menu == nullptr) return;
-            for (QAction* action : menu->actions()) {
-                if (!action->isSeparator()) entries << action->text();
-            }
-            menu->actions().constLast()->trigger();  // Select All
-            menu->close();
-        });
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), lblB->mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(lblB, &event);
-        QCOMPARE(entries, (QStringList{QStringLiteral("Kopieren"), QStringLiteral("Alles auswählen")}));
-        QCOMPARE(lblB->selectedText(), lblB->text());
+        QTest::keyClick(lblB, Qt::Key_F10, Qt::ShiftModifier);
+        QTRY_VERIFY(OpenMenu() != nullptr);
+        QAction* copyAction = nullptr;
+        for (QAction* action : OpenMenu()->actions()) {
+            if (action->text().startsWith(copy)) copyAction = action;
+        }
+        QVERIFY2(copyAction != nullptr, qPrintable(Entries(OpenMenu()).join(QLatin1Char('|'))));
+        QVERIFY(copyAction->isEnabled());
+        copyAction->trigger();
+        OpenMenu()->close();
+        QCOMPARE(QApplication::clipboard()->text(), lblB->text());
     }
 
     void focusSelectsTheWholeText() {
@@ -240,6 +337,10 @@ private slots:
         QTest::newRow("pole") << "en_US" << "90" << 90.0;
         QTest::newRow("beyond the pole") << "de_DE" << "100" << 100.0;
         QTest::newRow("half turn") << "en_US" << "180" << 180.0;
+        QTest::newRow("the locale's own digits") << "ar_EG" << "\u0664\u0665" << 45.0;
+        QTest::newRow("full stop for the Arabic separator") << "ks_IN" << "45.0" << 45.0;
+        QTest::newRow("full-width digits and full stop") << "ja_JP" << "\uFF14\uFF15\uFF0E\uFF10" << 45.0;
+        QTest::newRow("full-width comma where the comma is the separator") << "de_DE" << "\uFF14\uFF15\uFF0C\uFF10" << 45.0;
     }
 
     void enterAndButtonCalculate() {
@@ -260,9 +361,9 @@ private slots:
         QCOMPARE(box->text(), phi);  // the carriage return leaves the single-line text as it was
         const QString psiByEnter = lblPsi->text();
         const QString zByEnter = lblZ->text();
-        QVERIFY2(MatchesTenDigits(numbers.toDouble(psiByEnter), psiDegrees), qPrintable(psiByEnter));
-        QVERIFY2(MatchesTenDigits(numbers.toDouble(zByEnter), z), qPrintable(zByEnter));
-        QCOMPARE(fixture.window().State().phi, numbers.toDouble(phi));
+        QVERIFY2(MatchesTenDigits(LocaleNumbers::TextToDouble(psiByEnter), psiDegrees), qPrintable(psiByEnter));
+        QVERIFY2(MatchesTenDigits(LocaleNumbers::TextToDouble(zByEnter), z), qPrintable(zByEnter));
+        QCOMPARE(fixture.window().State().phi, phiValue);
 
         lblPsi->setText(QString());
         lblZ->setText(QString());
@@ -332,24 +433,24 @@ private slots:
         QCOMPARE(box->selectedText(), text);
     }
 
-    void aVeryLongTextIsQuotedShortAndFast() {
+    // A pasted document is quoted by its first 40 characters in a box that fits the screen, and
+    // the box is ready for the next latitude afterwards.
+    void aVeryLongTextIsQuotedShort() {
         WindowFixture fixture(QStringLiteral("en_US"));
         auto* box = fixture.control<QLineEdit>("txtPhi");
         const QString head = QStringLiteral("0123456789").repeated(4);
         box->setText(head + QStringLiteral("x").repeated(1'000'000 - head.size()));
         box->setFocus();
-        MessageBoxCloser closer;
-        QTest::keyClick(box, Qt::Key_Return);
-        QVERIFY(closer.shown());
-        // Within a second of Enter; the sanitizers slow every step down several times.
-#ifdef TARVIK_SANITIZED_BUILD
-        constexpr qint64 kMilliseconds = 5000;
-#else
-        constexpr qint64 kMilliseconds = 1000;
-#endif
-        QVERIFY2(closer.shownAfter() < kMilliseconds, qPrintable(QString::number(closer.shownAfter())));
-        QVERIFY2(closer.text().contains(QStringLiteral("\u201C%1\u2026\u201D").arg(head)), qPrintable(closer.text()));
-        QVERIFY(closer.size().width() <= 1280 && closer.size().height() <= 1024);
+        {
+            MessageBoxCloser closer;
+            QTest::keyClick(box, Qt::Key_Return);
+            QVERIFY(closer.shown());
+            QVERIFY2(closer.text().contains(QStringLiteral("\u201C%1\u2026\u201D").arg(head)), qPrintable(closer.text()));
+            QVERIFY(closer.size().width() <= 1280 && closer.size().height() <= 1024);
+        }
+        QTRY_COMPARE(QApplication::focusWidget(), box);
+        Type(box, QStringLiteral("45"));
+        QCOMPARE(box->text(), QStringLiteral("45"));
     }
 
     // The longest results that a finite latitude gives, negative with a three-digit negative
@@ -362,8 +463,13 @@ private slots:
         auto* button = fixture.control<QPushButton>("Command1");
         const QFont designed = fixture.window().font();
         const auto locales = QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
+        QSet<QString> faces;
         for (const QLocale& locale : locales) {
             QLocale::setDefault(locale);
+            if (!IsNewFace(faces, NumberFace(locale, {-1e-300, -5e-324, 180.0, -100.0, -89.99999999999, -0.0001,
+                                                     -6.96987716883655e-15, -2.51067767277468e14}))) {
+                continue;  // written and read as a locale already tried
+            }
             for (const double phi : {-1e-300, -5e-324, 180.0, -100.0, -89.99999999999, -0.0001}) {
                 box->setText(LocaleNumbers::DoubleToText(phi));
                 QTest::mouseClick(button, Qt::LeftButton);

@@ -1,4 +1,5 @@
 #include <QAccessible>
+#include <QMenu>
 #include <QApplication>
 #include <QFontInfo>
 #include <QGroupBox>
@@ -9,11 +10,14 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QTimer>
 
 #include "WindowFixture.h"
+#include "packaging/IconDrawing.h"
 #include "platform/Accessibility.h"
 #include "platform/Captions.h"
-#include "ui/WindowIcon.h"
+#include "platform/LocaleNumbers.h"
+#include "platform/ReadableColour.h"
 
 using tarvik::ui::frmTarvik;
 
@@ -103,10 +107,15 @@ private slots:
         QCOMPARE(box->selectedText(), box->text());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), button);
+        // The two results follow the designed stops, so that a keyboard user can copy them.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), fixture.control<QWidget>("lblPsi"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), fixture.control<QWidget>("lblZ"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), english);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-        QCOMPARE(QApplication::focusWidget(), button);
+        QCOMPARE(QApplication::focusWidget(), fixture.control<QWidget>("lblZ"));
     }
 
     void keysRightAfterStartReachTheOptionGroup() {
@@ -134,16 +143,14 @@ private slots:
         QTEST(frmTarvik::CentredPosition(screen, window), "position");
     }
 
+    // The window's frame, the window system's border around it included, is centred on the
+    // screen to a pixel of rounding.
     void windowIsCentredOnTheScreen() {
         WindowFixture fixture(QStringLiteral("de_DE"));
         const QRect screen = fixture.window().screen()->geometry();
         const QRect frame = fixture.window().frameGeometry();
-        // The window system adds its frame only once the window is shown, after it was placed:
-        // allow the width of that frame on top of a pixel of rounding.
-        const int slackX = 1 + frame.width() - fixture.window().width();
-        const int slackY = 1 + frame.height() - fixture.window().height();
-        QVERIFY(qAbs(frame.center().x() - screen.center().x()) <= slackX);
-        QVERIFY(qAbs(frame.center().y() - screen.center().y()) <= slackY);
+        QVERIFY2(qAbs(frame.center().x() - screen.center().x()) <= 1, qPrintable(QString::number(frame.x())));
+        QVERIFY2(qAbs(frame.center().y() - screen.center().y()) <= 1, qPrintable(QString::number(frame.y())));
     }
 
     // Every caption of both languages is shown whole, with the font the window really got.
@@ -173,56 +180,144 @@ private slots:
         }
     }
 
-    // The window lends its face to the application only while its controls are made.
-    void theApplicationKeepsItsFace() {
-        const QFont before = QApplication::font();
-        WindowFixture fixture(QStringLiteral("de_DE"));
-        QCOMPARE(QApplication::font(), before);
-        QCOMPARE(QFontInfo(fixture.window().font()).family(), QStringLiteral("Liberation Sans"));
+    // The window shows its own face without touching the application's: the face of the
+    // application and those that the desktop sets for classes of controls (message boxes,
+    // menus) stay as they were, and follow the desktop later on.
+    void theDesktopKeepsItsFaces() {
+        const QFont application = QApplication::font();
+        const QFont boxes(QStringLiteral("DejaVu Serif"), 14);
+        QApplication::setFont(boxes, "QMessageBox");
+        {
+            WindowFixture fixture(QStringLiteral("de_DE"));
+            QCOMPARE(QApplication::font(), application);
+            QCOMPARE(QApplication::font("QMessageBox"), boxes);
+            QCOMPARE(QFontInfo(fixture.window().font()).family(), QStringLiteral("Liberation Sans"));
+        }
+        QApplication::setFont(application, "QMessageBox");
     }
 
-    // Value labels become selectable when the pointer reaches them; captions never do.
+    // Value labels can be selected from the start, with a unit tip; captions never can.
     void valueLabelsAreSelectableWithAUnitTip() {
         WindowFixture fixture(QStringLiteral("de_DE"));
         for (const char* name : {"lblA", "lblF", "lblB", "lblE", "lblPsi", "lblZ"}) {
             auto* label = fixture.control<QLabel>(name);
-            QTest::mouseMove(label, QPoint(5, 5));
-            QTRY_VERIFY2(label->textInteractionFlags() & Qt::TextSelectableByMouse, name);
+            QVERIFY2(label->textInteractionFlags() & Qt::TextSelectableByMouse, name);
             QVERIFY(!label->toolTip().isEmpty());
         }
         QVERIFY(fixture.control<QLabel>("lblZ")->toolTip().contains(QStringLiteral("square metres")));
         QVERIFY(fixture.control<QLabel>("lblB")->toolTip().contains(QStringLiteral("metres")));
         QVERIFY(fixture.control<QLabel>("lblPsi")->toolTip().contains(QStringLiteral("degrees")));
-        auto* caption = fixture.control<QLabel>("zlbZ");
-        QTest::mouseMove(caption, QPoint(5, 5));
-        QVERIFY(!(caption->textInteractionFlags() & Qt::TextSelectableByMouse));
+        QVERIFY(!(fixture.control<QLabel>("zlbZ")->textInteractionFlags() & Qt::TextSelectableByMouse));
     }
 
+    // The title bar's icon is the drawing of the icon theme's files, at each of their sizes.
     void windowHasTheProgramIcon() {
         WindowFixture fixture(QStringLiteral("de_DE"));
         const QIcon icon = fixture.window().windowIcon();
-        QVERIFY(icon.availableSizes().contains(QSize(16, 16)));
-        QVERIFY(icon.availableSizes().contains(QSize(32, 32)));
+        QCOMPARE(icon.availableSizes(), (QList<QSize>{QSize(16, 16), QSize(32, 32), QSize(48, 48)}));
+        for (const QSize& size : icon.availableSizes()) {
+            QCOMPARE(icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32),
+                     tarvik::packaging::IconDrawing::Render(size.width()).convertToFormat(QImage::Format_ARGB32));
+        }
         // The title bar is cyan, the body white.
         const QImage image = icon.pixmap(32).toImage();
         QCOMPARE(image.pixelColor(14, 7), QColor(0, 255, 255));
         QCOMPARE(image.pixelColor(14, 16), QColor(255, 255, 255));
-        // The bitmaps travel as pixels drawn at build time: a stale or misread copy would show
-        // a picture other than the drawing's.
-        for (const int size : tarvik::ui::WindowIcon::kSizes) {
-            QCOMPARE(icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32),
-                     tarvik::ui::WindowIcon::Render(size).convertToFormat(QImage::Format_ARGB32));
-        }
     }
 
-    // A screen reader finds the window as a window named by its title, not as an unnamed area.
-    void screenReadersSeeAWindowWithItsTitle() {
-        tarvik::platform::Accessibility::InstallWindowRole();
+    // A screen reader finds the window as a window named by its title, not as an unnamed area,
+    // and each context menu as a menu with its entries.
+    void screenReadersSeeAWindowWithItsTitleAndMenusWithTheirEntries() {
+        tarvik::platform::Accessibility::InstallWindowRole(frmTarvik::staticMetaObject);
         WindowFixture fixture(QStringLiteral("en_US"));
         QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&fixture.window());
         QVERIFY(window != nullptr);
         QCOMPARE(window->role(), QAccessible::Window);
         QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Ellipsoid Zone Area"));
+
+        for (const char* name : {"txtPhi", "lblB"}) {
+            QWidget* control = fixture.control<QWidget>(name);
+            QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), control->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(control, &event);
+            QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr);
+            QWidget* menu = QApplication::activePopupWidget();
+            QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(menu);
+            QCOMPARE(tree->role(), QAccessible::PopupMenu);
+            QStringList entries;
+            for (int i = 0; i < tree->childCount(); ++i) {
+                if (tree->child(i)->role() == QAccessible::MenuItem) entries << tree->child(i)->text(QAccessible::Name);
+            }
+            menu->close();
+            QVERIFY2(entries.size() >= 2 && entries.join(QLatin1Char(' ')).contains(QStringLiteral("Copy")),
+                     qPrintable(QString::fromLatin1(name) + QLatin1Char(' ') + entries.join(QLatin1Char(','))));
+        }
+    }
+
+    // A screen reader names each value by its caption ("geocentric latitude psi = 52.3..."),
+    // not by the frame it stands in: the caption is the value's first label.
+    void eachValueIsLabelledByItsCaption() {
+        WindowFixture fixture(QStringLiteral("en_US"));
+        const std::pair<const char*, const char*> pairs[] = {{"lblA", "zlbA"}, {"lblF", "zlbF"}, {"lblB", "zlbB"},
+                                                             {"lblE", "zlbE"}, {"txtPhi", "zlbPhi"}, {"lblPsi", "zlbPsi"},
+                                                             {"lblZ", "zlbZ"}};
+        for (const auto& [value, caption] : pairs) {
+            QAccessibleInterface* interface = QAccessible::queryAccessibleInterface(fixture.control<QWidget>(value));
+            const auto labels = interface->relations(QAccessible::Label);
+            QVERIFY2(!labels.isEmpty(), value);
+            QCOMPARE(labels.first().first->object(), fixture.control<QWidget>(caption));
+        }
+    }
+
+    // The zone area is pure red on the designed light palette; on a dark desktop it is lightened
+    // just enough to be read, and stays red. The desktop's palette is there before the window, or
+    // changes while it is open.
+    void theZoneAreaIsReadableOnADarkDesktop() {
+        const QPalette designed = QApplication::palette();
+        QPalette dark = designed;
+        dark.setColor(QPalette::Window, QColor(49, 49, 49));
+        dark.setColor(QPalette::WindowText, QColor(255, 255, 255));
+        QApplication::setPalette(dark);
+        WindowFixture fixture(QStringLiteral("en_US"));
+        QApplication::setPalette(designed);
+        auto* lblZ = fixture.control<QLabel>("lblZ");
+        const QColor red = lblZ->palette().color(QPalette::WindowText);
+        QVERIFY2(tarvik::platform::ReadableColour::Contrast(red, QColor(49, 49, 49)) >= 4.5, qPrintable(red.name()));
+        // Red: the red channel full, the others alike; and no lighter than it needs to be.
+        QCOMPARE(red.red(), 255);
+        QCOMPARE(red.green(), red.blue());
+        QVERIFY2(tarvik::platform::ReadableColour::Contrast(QColor(255, red.green() - 1, red.blue() - 1),
+                                                            QColor(49, 49, 49)) < 4.5,
+                 qPrintable(red.name()));
+
+        fixture.window().setPalette(designed);
+        QCOMPARE(lblZ->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    }
+
+    // With only the faces of a minimal install (Liberation, run with a fontconfig file that
+    // offers nothing else), digits and a separator that no face has are shown as ASCII ones,
+    // not as boxes, and read back as the same numbers.
+    void digitsThatNoFaceHasAreShownAsAscii_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<QString>("a");
+        QTest::newRow("Arabic-Indic digits") << "ar_EG" << "6356078.9628193" << "6377397.155";
+        QTest::newRow("Persian digits") << "fa_IR" << "6356078.9628193" << "6377397.155";
+        QTest::newRow("Bengali digits") << "bn_BD" << "6356078.9628193" << "6377397.155";
+    }
+
+    void digitsThatNoFaceHasAreShownAsAscii() {
+        if (qEnvironmentVariable("FONTCONFIG_FILE").isEmpty()) QSKIP("run through CTest with only-liberation.conf");
+        QFETCH(QString, locale);
+        WindowFixture fixture(locale);
+        QTEST(fixture.control<QLabel>("lblB")->text(), "b");
+        QTEST(fixture.control<QLabel>("lblA")->text(), "a");
+        QCOMPARE(tarvik::platform::LocaleNumbers::TextToDouble(fixture.control<QLabel>("lblB")->text()),
+                 6356078.9628193);
+        auto* box = fixture.control<QLineEdit>("txtPhi");
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Return);
+        const QString psi = fixture.control<QLabel>("lblPsi")->text();
+        QVERIFY2(psi.startsWith(QStringLiteral("44.808")), qPrintable(psi));
     }
 };
 
