@@ -5,11 +5,28 @@
 
 #ifdef _WIN32
 #include <io.h>
+#include <stdlib.h>
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
 
 namespace tarvik::cli {
+
+namespace {
+
+// Whether the failed write found the reading end of its pipe closed. The C run-time of Windows
+// reports that as an invalid argument and keeps the system's own reason apart.
+bool ReaderClosedThePipe() {
+#ifdef _WIN32
+    return errno == EPIPE || _doserrno == ERROR_BROKEN_PIPE || _doserrno == ERROR_NO_DATA ||
+           _doserrno == ERROR_PIPE_NOT_CONNECTED;
+#else
+    return errno == EPIPE;
+#endif
+}
+
+}  // namespace
 
 OutputBuffer::OutputBuffer(int descriptor, bool eachLine) : descriptor_(descriptor), eachLine_(eachLine) {
     text_.reserve(kPiece + kPiece / 4);
@@ -30,7 +47,7 @@ void OutputBuffer::Flush() {
 #endif
         if (count < 0) {
             if (errno == EINTR) continue;
-            if (errno == EPIPE) throw ReaderGone();
+            if (ReaderClosedThePipe()) throw ReaderGone();
             throw WriteError(std::strerror(errno));
         }
         written += static_cast<std::size_t>(count);

@@ -124,9 +124,9 @@ if [ "$windows" -eq 0 ]; then
 fi
 
 # Help in the user's language.
-ZONE_ENV="LANG=de_DE.UTF-8 LC_ALL= LANGUAGE=" zone --help
+ZONE_ENV="LC_ALL=de_DE.UTF-8 LANGUAGE=" zone --help
 [[ "$out" == "Aufruf: tarvik-zone"* ]] || fail "German help: [${out:0:40}]"
-ZONE_ENV="LANG=C.UTF-8 LC_ALL= LANGUAGE=" zone --help
+ZONE_ENV="LC_ALL=C.UTF-8 LANGUAGE=" zone --help
 [[ "$out" == "Usage: tarvik-zone"* ]] || fail "English help: [${out:0:40}]"
 
 # Lines end as the platform's text files do: CR LF on Windows, LF elsewhere.
@@ -145,6 +145,20 @@ zone -i random.txt
 expect "random: status" 0 "$status"
 printf '%s\n' "$out" >computed.txt
 "${runner[@]}" "$checker" computed.txt || fail "values differ from the library's"
+
+# The Windows build against this machine's, when it is given (ZONE_LINUX_PROGRAM): the published
+# latitudes give the same bits on both.
+if [ "$windows" -eq 1 ]; then
+  if [ -x "${ZONE_LINUX_PROGRAM:-}" ]; then
+    printf '%s\r\n' 0 30 45 60 90 -45 100 135 180 270 >reference.txt
+    zone -i reference.txt
+    windows_out=$out
+    linux_out=$("$ZONE_LINUX_PROGRAM" -i reference.txt)
+    expect "the published latitudes as the Linux build gives them" "$linux_out" "$windows_out"
+  else
+    echo "note: no Linux build of tarvik-zone to compare with (ZONE_LINUX_PROGRAM)"
+  fi
+fi
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures check(s) failed" >&2

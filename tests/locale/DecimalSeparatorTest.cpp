@@ -1,10 +1,16 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "locale/DecimalSeparator.h"
+#include "locale/SystemLocale.h"
 
 using modTarvik::CutAtNull;
 using modTarvik::DecimalCode;
@@ -50,24 +56,43 @@ TEST(CutAtNull, KeepsWhatStandsAheadOfTheFirstNul) {
     }
 }
 
-// The answers as single-byte text of this platform's narrow character set, UTF-8 here.
-TEST_F(DecimalSeparatorQuery, KeepsTheSeparatorAndTheCodeOfItsFirstCharacter) {
-    struct Case {
-        std::string answer;
-        std::u16string separator;
-        const char* code;
-    };
-    const Case cases[] = {
+struct Answer {
+    std::string bytes;        // as the system gives them, in its narrow character set
+    std::u16string separator;
+    const char* code;
+};
+
+// Answers in the narrow character set of this platform: UTF-8 here; on Windows the ANSI code
+// page, with a single-byte one (1252) and a double-byte one (932, the Japanese), whose codes are
+// lead and trail byte together, as a signed 16-bit value.
+std::vector<Answer> Answers() {
+#ifdef _WIN32
+    switch (GetACP()) {
+        case 1252:
+            return {{",", u",", "44"}, {".", u".", "46"}, {"<>", u"<>", "60"}, {"\xB7", u"\u00B7", "183"}};
+        case 932:
+            return {{",", u",", "44"}, {".", u".", "46"}, {"\x81\x43", u"\uFF0C", "-32445"}, {"\x81\x44", u"\uFF0E", "-32444"}};
+        default:
+            return {};
+    }
+#else
+    return {
         {",", u",", "44"},
         {".", u".", "46"},
         {"\u066B", u"\u066B", "1643"},     // Arabic decimal separator, two bytes in UTF-8
         {"<>", u"<>", "60"},               // several characters: code of the first only
         {"\uFF0C", u"\uFF0C", "-244"},     // codes above 0x7FFF read as negative 16-bit values
     };
-    for (const Case& c : cases) {
-        QueryDecimalSeparator(Answering(c.answer));
-        EXPECT_EQ(DecimalSeparator, c.separator) << c.answer;
-        EXPECT_EQ(DecimalCode, c.code) << c.answer;
+#endif
+}
+
+TEST_F(DecimalSeparatorQuery, KeepsTheSeparatorAndTheCodeOfItsFirstCharacter) {
+    const std::vector<Answer> answers = Answers();
+    if (answers.empty()) GTEST_SKIP() << "no answers for this code page";
+    for (const Answer& answer : answers) {
+        QueryDecimalSeparator(Answering(answer.bytes));
+        EXPECT_EQ(DecimalSeparator, answer.separator) << answer.bytes;
+        EXPECT_EQ(DecimalCode, answer.code) << answer.bytes;
     }
 }
 
@@ -98,3 +123,28 @@ TEST(SystemLocale, FollowsTheRegionalSettingsOfTheProcess) {
     QueryDecimalSeparator();
     EXPECT_EQ(DecimalCode, expected) << "LC_ALL=" << std::getenv("LC_ALL");
 }
+
+#ifdef _WIN32
+// A separator that the user has set beyond the ANSI code page (the Arabic one under code page
+// 1252): GetLocaleInfoA would stand in "?" for it, to be read and written as the separator. It is
+// no answer; start-up fails, naming the separator and the code page. Changes the user's settings
+// for a moment, so it runs only when CTest asks for it, in a Wine prefix of the test run's own.
+TEST(SystemLocale, ASeparatorBeyondTheCodePageIsNoAnswer) {
+    if (std::getenv("TARVIK_CHANGE_USER_SETTINGS") == nullptr || GetACP() != 1252) {
+        GTEST_SKIP() << "run through CTest, under code page 1252";
+    }
+    wchar_t saved[16] = {};
+    ASSERT_NE(GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, saved, 16), 0);
+    ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, L"\u066B"));
+    char buffer[100] = {};
+    std::string message;
+    try {
+        modTarvik::SystemSeparatorSource(buffer, 99);
+    } catch (const modTarvik::InvalidArgumentError& error) {
+        message = error.what();
+    }
+    SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, saved);
+    EXPECT_NE(message.find("U+066B"), std::string::npos) << message;
+    EXPECT_NE(message.find("code page 1252"), std::string::npos) << message;
+}
+#endif
