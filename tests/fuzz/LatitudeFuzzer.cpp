@@ -1,5 +1,7 @@
 // Fuzzes the road of one calculation: arbitrary bytes as the text of the latitude box, under a
-// comma and a full-stop locale, through the text-to-number conversion, the zone computation and
+// comma and a full-stop locale and the locales whose numbers look most unlike them (the Swedish
+// minus and exponent, Arabic-Indic and Persian digits with the Arabic separator and its marks,
+// the Hebrew direction marks, the Chakma digits beyond 16 bits), through the text-to-number conversion, the zone computation and
 // the number-to-text conversion. What must hold for every input:
 //  - a text that is accepted gives a finite geocentric latitude within [-90, 90] degrees and a
 //    zone area no larger than half the ellipsoid's surface, and both result texts read back;
@@ -42,7 +44,7 @@ bool SameState(const EllipsoidState& a, const EllipsoidState& b) { return std::m
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    for (const char* name : {"de_DE", "en_US"}) {
+    for (const char* name : {"de_DE", "en_US", "sv_SE", "ar_EG", "he_IL", "fa_IR", "ccp_BD"}) {
         const QLocale locale(QString::fromLatin1(name));
         QLocale::setDefault(locale);
 
