@@ -1,0 +1,59 @@
+// The floor for tarvik-zone's throughput: the plainest program that does the same work on a file
+// of one latitude a line. It reads with std::from_chars, computes the geocentric latitude and the
+// zone area with the same library, writes both with std::to_chars, and writes its output in
+// 64 KiB pieces. No forms but decimal degrees, no messages, no checks of its own.
+//   zone_bare_loop FILE > OUTPUT
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/EllipsoidState.h"
+
+int main(int argc, char* argv[]) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: zone_bare_loop FILE\n");
+        return 2;
+    }
+    const int input = open(argv[1], O_RDONLY);
+    if (input < 0) return 2;
+    tarvik::EllipsoidState state;
+    state.InitEllipsoidState();
+
+    std::vector<char> buffer(1 << 17);
+    std::size_t kept = 0;
+    std::string out;
+    out.reserve(1 << 17);
+    for (;;) {
+        const ssize_t count = read(input, buffer.data() + kept, buffer.size() - kept);
+        if (count <= 0) break;
+        const char* begin = buffer.data();
+        const char* end = buffer.data() + kept + count;
+        for (const char* feed; (feed = static_cast<const char*>(std::memchr(begin, '\n', end - begin))) != nullptr;
+             begin = feed + 1) {
+            double phi = 0.0;
+            std::from_chars(begin, feed, phi);
+            state.phi = phi;
+            const double z = state.CalculateZone();
+            const double psi = state.Rad2Deg(state.psi);
+            char text[64];
+            out.append(text, std::to_chars(text, text + sizeof text, psi).ptr);
+            out += '\t';
+            out.append(text, std::to_chars(text, text + sizeof text, z).ptr);
+            out += '\n';
+        }
+        if (out.size() >= (1 << 16)) {
+            if (write(1, out.data(), out.size()) < 0) return 1;
+            out.clear();
+        }
+        kept = static_cast<std::size_t>(end - begin);
+        std::memmove(buffer.data(), begin, kept);
+    }
+    if (!out.empty() && write(1, out.data(), out.size()) < 0) return 1;
+    return 0;
+}
