@@ -61,8 +61,11 @@ remarks=$(printf '%s\n' "$report" | grep -v -e '^$' -e 'contains more than one m
 [ -z "$remarks" ] || fail "desktop-file-validate: $remarks"
 
 metainfo="$usr/share/metainfo/$id.metainfo.xml"
-report=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "appstreamcli: $report"
-if printf '%s\n' "$report" | grep -E '^[EW]: '; then fail "appstreamcli reports errors or warnings"; fi
+# The validator's only warning may be that the metainfo names no home page, which it leaves out
+# rather than name one that leads nowhere (Debian 13's validator warns of it, Debian 12's does not).
+report=$(appstreamcli validate --no-net "$metainfo" 2>&1 || true)
+remarks=$(printf '%s\n' "$report" | grep -E '^[EW]: ' | grep -v ': url-homepage-missing$' || true)
+[ -z "$remarks" ] || fail "appstreamcli: $remarks"
 grep -q "<release version=\"1.00\" date=\"$release_date\"" "$metainfo" || fail "metainfo release is not 1.00 of $release_date"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" || fail "metainfo launchable"
 grep -q 'xml:lang="de"' "$metainfo" || fail "metainfo has no German texts"

@@ -4,6 +4,7 @@
 set -euo pipefail
 build=$1
 id=$2
+homepage=${3:-}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
@@ -31,8 +32,13 @@ for file in ./usr/bin/tarvik ./usr/bin/tarvik-zone ./usr/share/man/man1/tarvik.1
 done
 if grep -E 'test|probe|gtest' <<<"$contents"; then fail "package carries test files"; fi
 
-# Debian's checker: no error and no warning (its informational remarks may stay).
+# Debian's checker: no error and no warning (its informational remarks may stay). Debian 13's
+# lintian passes on the AppStream validator's warning that the metainfo names no home page, which
+# the package leaves out while the project has none (TARVIK_HOMEPAGE); the install test makes
+# sure that it is the validator's only warning.
 report=$(lintian --fail-on none "$deb" 2>&1)
-if grep -E '^[EW]: ' <<<"$report"; then fail "lintian reports errors or warnings"; fi
+allowed='^W: tarvik: appstream-metadata-validation-failed '
+[ -z "$homepage" ] || allowed='^$'
+if grep -E '^[EW]: ' <<<"$report" | grep -v -E "$allowed"; then fail "lintian reports errors or warnings"; fi
 
 echo "package $(basename "$deb"): Depends: $depends; lintian content"
