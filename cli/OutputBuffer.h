@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace tarvik::cli {
 
@@ -36,6 +37,11 @@ public:
 
     // Writes everything gathered so far.
     void Flush();
+
+    // Writes text, UTF-8, whole to the file descriptor, or raises WriteError or ReaderGone. A
+    // Windows console gets it as the console's own Unicode text, so that its code page does not
+    // garble a degree sign or an umlaut.
+    static void WriteAll(int descriptor, std::string_view text);
 
 private:
     static constexpr std::size_t kPiece = 64 * 1024;

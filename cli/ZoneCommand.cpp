@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -48,9 +49,12 @@ struct Stop {
     int status;
 };
 
+// A message on standard error; a standard error that cannot be written leaves nothing to say it on.
 void Say(const std::string& message) {
-    std::fprintf(stderr, "%s: %s\n", kName, message.c_str());
-    std::fflush(stderr);
+    try {
+        OutputBuffer::WriteAll(2, std::string(kName) + ": " + message + OutputBuffer::kLineEnd);
+    } catch (...) {
+    }
 }
 
 // A text as a message quotes it: control characters as \xHH, so that a line of a binary file
@@ -380,8 +384,31 @@ private:
 
 int Usage(const std::string& message) {
     Say(message);
-    std::fprintf(stderr, "Try '%s --help' for more information.\n", kName);
+    try {
+        OutputBuffer::WriteAll(2, std::string("Try '") + kName + " --help' for more information." + OutputBuffer::kLineEnd);
+    } catch (...) {
+    }
     return kUsage;
+}
+
+// Writes text to standard output, with the platform's line ends; the exit status.
+int Print(std::string_view text) {
+    OutputBuffer out(1, false);
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        out.Text().append(text.substr(start, end - start));
+        if (end < text.size()) out.EndLine();
+        start = end + 1;
+    }
+    try {
+        out.Flush();
+        return 0;
+    } catch (const OutputBuffer::ReaderGone&) {
+        return kFailed;
+    } catch (const OutputBuffer::WriteError& error) {
+        Say(std::string("cannot write the output: ") + error.what());
+        return kFailed;
+    }
 }
 
 }  // namespace
@@ -390,6 +417,7 @@ int ZoneCommand::Run(const std::vector<std::string>& arguments) {
 #ifdef _WIN32
     _setmode(0, _O_BINARY);
     _setmode(1, _O_BINARY);
+    _setmode(2, _O_BINARY);
 #else
     // A reader that goes away (| head) ends the program quietly, as it ends every filter, even
     // when the caller had the signal ignored.
@@ -434,12 +462,10 @@ int ZoneCommand::Run(const std::vector<std::string>& arguments) {
         return Usage(error.what());
     }
     if (options.help) {
-        std::fputs(UserLanguage::IsGerman() ? HelpText::German() : HelpText::English(), stdout);
-        return std::fflush(stdout) == 0 ? 0 : kFailed;
+        return Print(UserLanguage::IsGerman() ? HelpText::German() : HelpText::English());
     }
     if (options.version) {
-        std::printf("%s %s\n", kName, TARVIK_APP_VERSION);
-        return std::fflush(stdout) == 0 ? 0 : kFailed;
+        return Print(std::string(kName) + " " + TARVIK_APP_VERSION + "\n");
     }
 
     char separator = '\t';

@@ -129,6 +129,13 @@ ZONE_ENV="LC_ALL=de_DE.UTF-8 LANGUAGE=" zone --help
 ZONE_ENV="LC_ALL=C.UTF-8 LANGUAGE=" zone --help
 [[ "$out" == "Usage: tarvik-zone"* ]] || fail "English help: [${out:0:40}]"
 
+# A Windows console gets Unicode text, so that its code page does not garble the degree sign.
+if [ "$windows" -eq 1 ] && command -v script >/dev/null; then
+  command_line=$(printf '%q ' "${runner[@]}" "$program" --help)
+  shown=$(LC_ALL=C.UTF-8 script -qc "$command_line" /dev/null </dev/null 2>/dev/null | sed 's/\x1b\[[?0-9;]*[a-zA-Z]//g')
+  [[ "$shown" == *"52°30'15.5\"N"* ]] || fail "the console shows the help garbled: [$(grep -a '52.30' <<<"$shown" | head -n 1)]"
+fi
+
 # Lines end as the platform's text files do: CR LF on Windows, LF elsewhere.
 zone 45 30
 if [ "$windows" -eq 1 ]; then
