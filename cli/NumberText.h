@@ -11,7 +11,8 @@ public:
     static constexpr int kShortest = 0;
 
     // digits: kShortest for the shortest text that reads back as the same double, or 1 to 17
-    // significant digits with trailing zeros dropped (15 gives the window's texts).
+    // significant digits with trailing zeros dropped, rounded half away from zero as the
+    // window's toolkit rounds (15 gives the window's texts).
     // decimalSeparator stands in for the full stop, as UTF-8.
     NumberText(int digits, std::string decimalSeparator);
 
@@ -19,6 +20,8 @@ public:
     void Append(double value, std::string& out) const;
 
 private:
+    std::string Rounded(double value) const;
+
     int digits_;
     std::string separator_;
 };
