@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # tarvik-zone's throughput and memory, measured side by side in one run:
 #  - 10^6 latitudes from a file, in alternating rounds of tarvik-zone, the bare loop
-#    (zone_bare_loop) and PROJ's cct on the geocentric latitude alone, each writing to /dev/null;
-#    the median wall time of each and the ratios;
+#    (zone_bare_loop) and PROJ's cct on the geocentric latitude alone, each writing its output to
+#    a file, as a geodesist's run does; the median wall time of each and the ratios;
 #  - the peak resident memory of tarvik-zone for a file of 10 lines and one of 10^7 lines.
 #   zone_throughput.sh TARVIK_ZONE ZONE_BARE_LOOP [ROUNDS]
 set -euo pipefail
@@ -13,10 +13,10 @@ trap 'rm -rf "$work"' EXIT
 # Latitudes with six decimals, the same file for every program and round.
 awk 'BEGIN { srand(42); for (i = 0; i < 1000000; i++) printf "%.6f\n", rand() * 180 - 90 }' >"$work/lat.txt"
 
-seconds() {  # COMMAND...: the wall time of one run, output to /dev/null
+seconds() {  # COMMAND...: the wall time of one run, output to a file
   local start end
   start=$(date +%s.%N)
-  "$@" >/dev/null
+  "$@" >"$work/out.txt"
   end=$(date +%s.%N)
   echo "$end - $start" | bc -l
 }

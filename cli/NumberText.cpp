@@ -27,23 +27,22 @@ std::pair<std::string, int> ExactDigits(double value) {
 }  // namespace
 
 NumberText::NumberText(int digits, std::string decimalSeparator)
-    : digits_(digits), separator_(std::move(decimalSeparator)) {}
+    : digits_(digits), separator_(std::move(decimalSeparator)), fullStop_(separator_ == ".") {}
 
 void NumberText::Append(double value, std::string& out) const {
-    std::string text;
+    const std::size_t start = out.size();
     if (digits_ == kShortest) {
         // The shortest text that reads back as value.
-        char shortest[64];
-        text.assign(shortest, std::to_chars(shortest, shortest + sizeof shortest, value).ptr);
+        char text[32];
+        out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
     } else {
-        text = Rounded(value);
+        out += Rounded(value);
     }
-    for (const char c : text) {
-        if (c == '.') {
-            out += separator_;
-        } else {
-            out += c == 'e' ? 'E' : c;
-        }
+    const std::size_t exponent = out.find('e', start);
+    if (exponent != std::string::npos) out[exponent] = 'E';
+    if (!fullStop_) {
+        const std::size_t point = out.find('.', start);
+        if (point != std::string::npos) out.replace(point, 1, separator_);
     }
 }
 

@@ -24,6 +24,7 @@ private:
 
     int digits_;
     std::string separator_;
+    bool fullStop_;
 };
 
 }  // namespace tarvik::cli

@@ -156,6 +156,26 @@ void CloseDescriptor(int descriptor) {
 #endif
 }
 
+// Where a latitude came from: a line of a file, an argument or a row of the table. Its text is
+// made only for a message, not for every line.
+struct Place {
+    enum Kind { kLine, kArgument, kRow } kind;
+    std::uint64_t number;  // from 1
+    std::string_view file = {};
+
+    std::string Text() const {
+        switch (kind) {
+            case kLine:
+                return std::string(file) + ":" + std::to_string(number);
+            case kArgument:
+                return "argument " + std::to_string(number);
+            case kRow:
+                break;
+        }
+        return "row " + std::to_string(number);
+    }
+};
+
 // The options as given.
 struct Options {
     std::vector<std::string> latitudes;
@@ -192,13 +212,13 @@ public:
         WriteHeader();
         for (std::size_t i = 0; i < options_.latitudes.size(); ++i) {
             const std::string& text = options_.latitudes[i];
+            const Place place{Place::kArgument, i + 1};
             const LatitudeText::Result latitude = reader_.Read(text);
             if (!latitude.ok()) {
-                Bad("argument " + std::to_string(i + 1), Quoted(text) + " is not a latitude: " + latitude.error,
-                    text, false);
+                Bad(place, Quoted(text) + " is not a latitude: " + latitude.error, text, false);
                 continue;
             }
-            Row(latitude.degrees, "argument " + std::to_string(i + 1), text);
+            Row(latitude.degrees, place, text);
         }
         out_.Flush();
         return status_;
@@ -207,8 +227,7 @@ public:
     int Table(const DecimalGrid& grid) {
         WriteHeader();
         for (std::uint64_t row = 0; row < grid.Rows(); ++row) {
-            const double phi = grid.At(row);
-            Row(phi, "row " + std::to_string(row + 1), {});
+            Row(grid.At(row), Place{Place::kRow, row + 1}, {});
         }
         out_.Flush();
         return status_;
@@ -270,7 +289,7 @@ private:
                 Say("cannot read " + name + ": " + error.what());
                 throw Stop{kUsage};
             }
-            const std::string where = name + ":" + std::to_string(number);
+            const Place where{Place::kLine, number, name};
             if (line.tooLong) {
                 Bad(where, "the line is longer than " + std::to_string(LineReader::kLongestLine) + " bytes", {}, false);
                 continue;
@@ -314,7 +333,7 @@ private:
     }
 
     // One output line for a latitude: phi, psi and z, or the line of the input with psi and z.
-    void Row(double phi, const std::string& where, std::string_view text) {
+    void Row(double phi, const Place& where, std::string_view text) {
         state_.phi = phi;
         double z = 0.0;
         double psiDegrees = 0.0;
@@ -352,14 +371,14 @@ private:
 
     // A line that gives no result: named on standard error, and in its place in the output its
     // own text with empty cells (the whole line when it is a record with its fields).
-    void Bad(const std::string& where, const std::string& message, std::string_view text, bool record) {
+    void Bad(const Place& where, const std::string& message, std::string_view text, bool record) {
         status_ = kFailed;
         if (options_.strict) {
             out_.Flush();
-            Say(where + ": " + message);
+            Say(where.Text() + ": " + message);
             throw Stop{kFailed};
         }
-        Say(where + ": " + message);
+        Say(where.Text() + ": " + message);
         std::string& out = out_.Text();
         if (record) {
             out.append(text);
