@@ -373,12 +373,9 @@ private:
     // own text with empty cells (the whole line when it is a record with its fields).
     void Bad(const Place& where, const std::string& message, std::string_view text, bool record) {
         status_ = kFailed;
-        if (options_.strict) {
-            out_.Flush();
-            Say(where.Text() + ": " + message);
-            throw Stop{kFailed};
-        }
+        if (options_.strict) out_.Flush();  // what came before the line, then the message
         Say(where.Text() + ": " + message);
+        if (options_.strict) throw Stop{kFailed};
         std::string& out = out_.Text();
         if (record) {
             out.append(text);

@@ -10,18 +10,21 @@ namespace tarvik {
 namespace {
 
 // The defining constants as their standards publish them: a in metres, f as 1 / (1 / f).
-const std::array<Ellipsoids::Named, 3> kNamed = {{
-    {"bessel", 6377397.155, 0.003342773182},
+struct Named {
+    std::string_view name;
+    double a;
+    double f;
+};
+
+constexpr std::array<Named, 2> kNamed = {{
     {"grs80", 6378137.0, 1.0 / 298.257222101},
     {"wgs84", 6378137.0, 1.0 / 298.257223563},
 }};
 
 }  // namespace
 
-std::span<const Ellipsoids::Named> Ellipsoids::All() { return kNamed; }
-
 std::optional<EllipsoidState> Ellipsoids::ByName(std::string_view name) {
-    if (name == kNamed[0].name) {
+    if (name == "bessel") {
         EllipsoidState state;
         state.InitEllipsoidState();
         return state;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <optional>
-#include <span>
 #include <string_view>
 
 #include "core/EllipsoidState.h"
@@ -12,17 +11,8 @@ namespace tarvik {
 // named ones, and any other given by its semi-major axis and flattening.
 class Ellipsoids {
 public:
-    struct Named {
-        const char* name;
-        double a;  // semi-major axis, metres
-        double f;  // flattening
-    };
-
-    // "bessel" (the adopted Bessel 1841 constants of the window), "grs80" and "wgs84".
-    static std::span<const Named> All();
-
-    // The state of the named ellipsoid; nothing for an unknown name. "bessel" gives exactly
-    // what InitEllipsoidState gives, its adopted b and e included.
+    // The state of the named ellipsoid, "bessel", "grs80" or "wgs84"; nothing for another name.
+    // "bessel" gives exactly what InitEllipsoidState gives, its adopted b and e included.
     static std::optional<EllipsoidState> ByName(std::string_view name);
 
     // The state of the ellipsoid with semi-major axis a (metres) and flattening f, which the

@@ -19,18 +19,10 @@ failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 # zone ARGS...: runs the program, with the variables of ZONE_ENV ("LC_ALL=de_DE.UTF-8") in its
-# environment; its output (line ends made LF) in $out, standard error in $err, exit status in
-# $status.
+# environment and the file ZONE_INPUT (none by default) as standard input; its output (line ends
+# made LF) in $out, standard error in $err, exit status in $status.
 zone() {
-  env ${ZONE_ENV:-} "${runner[@]}" "$program" "$@" >raw.out 2>err.txt </dev/null
-  status=$?
-  out=$(sed 's/\r$//' raw.out)
-  err=$(sed 's/\r$//' err.txt)
-}
-zone_in() {  # INPUT-FILE ARGS...: the same, with the file as standard input
-  local input=$1
-  shift
-  env ${ZONE_ENV:-} "${runner[@]}" "$program" "$@" >raw.out 2>err.txt <"$input"
+  env ${ZONE_ENV:-} "${runner[@]}" "$program" "$@" >raw.out 2>err.txt <"${ZONE_INPUT:-/dev/null}"
   status=$?
   out=$(sed 's/\r$//' raw.out)
   err=$(sed 's/\r$//' err.txt)
@@ -59,7 +51,7 @@ zone -i lat.txt
 expect "file: status" 1 "$status"
 expect "file: lines" $'# survey 7\n52.5\t52.314530031562256\t201950198275511.94\n\n52d3x\t\t\n45\t44.80815380823915\t179891848397839.78\n1e400\t\t' "$out"
 expect "file: messages" $'tarvik-zone: lat.txt:4: "52d3x" is not a latitude: unexpected "x"\ntarvik-zone: lat.txt:6: "1e400" is not a latitude: it is out of range' "$err"
-zone_in lat.txt --strict
+ZONE_INPUT=lat.txt zone --strict
 expect "strict: status" 1 "$status"
 expect "strict: stops at the first bad line" $'# survey 7\n52.5\t52.314530031562256\t201950198275511.94' "$out"
 expect "strict: message" 'tarvik-zone: (standard input):4: "52d3x" is not a latitude: unexpected "x"' "$err"

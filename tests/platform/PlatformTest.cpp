@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include "NumberSymbols.h"
 #include "platform/LocaleNumbers.h"
 #include "platform/TextBoxEvents.h"
 #include "platform/Twips.h"
@@ -148,8 +149,7 @@ private slots:
         // Locales alike in the symbols of their numbers write and read alike: one stands for all.
         QSet<QString> faces;
         for (const QLocale& locale : locales) {
-            const QString face = locale.decimalPoint() + locale.groupSeparator() + locale.negativeSign() +
-                                 locale.positiveSign() + locale.exponential() + locale.zeroDigit();
+            const QString face = NumberSymbols(locale);
             if (faces.contains(face)) continue;
             faces.insert(face);
             QLocale::setDefault(locale);

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "NumberSymbols.h"
 #include "ReferenceRows.h"
 #include "WindowFixture.h"
 #include "platform/LocaleNumbers.h"
@@ -35,8 +36,7 @@ void Type(QWidget* box, const QString& keys) {
 // The texts that a locale writes for these numbers, and the symbols it reads them with: two
 // locales alike in both show and read the same, and one of them stands for the other.
 QString NumberFace(const QLocale& locale, std::initializer_list<double> values) {
-    QString face = locale.decimalPoint() + locale.groupSeparator() + locale.negativeSign() + locale.positiveSign() +
-                   locale.exponential() + locale.zeroDigit();
+    QString face = NumberSymbols(locale);
     for (const double value : values) face += QLatin1Char('|') + LocaleNumbers::DoubleToText(value);
     return face;
 }
