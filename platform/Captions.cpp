@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QWidget>
 
+#include "platform/TextFit.h"
+
 namespace tarvik::platform {
 
 void SetCaption(QWidget* target, const QString& caption) {
@@ -16,8 +18,10 @@ void SetCaption(QWidget* target, const QString& caption) {
         frame->setTitle(caption);
     } else if (auto* button = qobject_cast<QAbstractButton*>(target)) {
         button->setText(caption);
+        TextFit::FitCaption(button);
     } else if (auto* label = qobject_cast<QLabel*>(target)) {
         label->setText(caption);
+        TextFit::FitCaption(label);
     } else {
         throw std::logic_error("control " + target->objectName().toStdString() + " has no caption");
     }

@@ -4,18 +4,15 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
-#include <QFontMetricsF>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMouseEvent>
 
+#include "platform/TextFit.h"
+
 namespace tarvik::platform {
 
 namespace {
-
-// The face shrinks in quarter points, the finest step that the layout's 8.25 point face shows.
-constexpr double kSizeStep = 0.25;
-constexpr double kSmallestSize = 1.0;
 
 // An entry's text as the toolkit writes it in the menus of its text controls: the caption from
 // its catalogue, so that it follows the toolkit's language, and the shortcut after a tab.
@@ -31,21 +28,13 @@ ValueLabel::ValueLabel(QWidget* parent) : QLabel(parent) {
     setTextInteractionFlags(Qt::TextSelectableByMouse);
 }
 
-int ValueLabel::RoomForText() const {
-    return contentsRect().adjusted(margin(), margin(), -margin(), -margin()).width() - 1;
-}
+int ValueLabel::RoomForText() const { return TextFit::RoomForText(*this); }
 
 void ValueLabel::SetValueText(const QString& text) {
     if (!designFont_) {
         designFont_ = font();
     }
-    QFont face = *designFont_;
-    const double room = RoomForText();
-    for (double size = face.pointSizeF();
-         QFontMetricsF(face).horizontalAdvance(text) > room && size - kSizeStep >= kSmallestSize;) {
-        size -= kSizeStep;
-        face.setPointSizeF(size);
-    }
+    const QFont face = TextFit::Face(*designFont_, text, RoomForText());
     if (face != font()) {
         setFont(face);
     }

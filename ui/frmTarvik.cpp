@@ -50,12 +50,19 @@ QString Key(const QString& name, int index) {
     return index < 0 ? name : name + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
 }
 
-// The layout's heights suit an 8.25 point face. Desktops default to larger and wider faces, in
-// which the longer German captions would be cut off, so the window asks for its own: Liberation
-// Sans has the metrics of the classic sans-serif faces the layout was drawn with, and the
-// program's package depends on it. Where it is missing, the nearest sans-serif face stands in.
+// The layout's heights suit an 8.25 point face. Desktops default to larger and wider faces, so the
+// window asks for its own. Windows (and Wine) have the design's own face; on Linux, Liberation Sans
+// has the metrics of the classic sans-serif faces the layout was drawn with, and the program's
+// package depends on it. Where the face is missing, the nearest sans-serif face stands in, and
+// captions and values that it draws too wide are shown in a smaller size (TextFit).
+#ifdef _WIN32
+constexpr auto kDesignFace = "MS Sans Serif";
+#else
+constexpr auto kDesignFace = "Liberation Sans";
+#endif
+
 QFont DesignFont() {
-    QFont font(QStringLiteral("Liberation Sans"));
+    QFont font(QString::fromLatin1(kDesignFace));
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(8.25);
     return font;
@@ -186,8 +193,8 @@ void frmTarvik::CreateControls() {
         // value to its width, and nothing is laid out in a face the window never shows.
         if (auto* value = qobject_cast<platform::ValueLabel*>(control)) {
             value->SetValueText(text);
-        } else if (auto* label = qobject_cast<QLabel*>(control)) {
-            label->setText(text);
+        } else if (qobject_cast<QLabel*>(control) != nullptr || qobject_cast<QAbstractButton*>(control) != nullptr) {
+            platform::SetCaption(control, text);
         } else if (auto* box = qobject_cast<QLineEdit*>(control)) {
             box->setText(text);
         }

@@ -21,6 +21,22 @@
 
 using tarvik::ui::frmTarvik;
 
+namespace {
+
+// The face that the window must get: the design's, or the substitute that a run with the design's
+// face hidden names in TARVIK_EXPECTED_FACE.
+QString ExpectedFace() {
+    const QString substitute = qEnvironmentVariable("TARVIK_EXPECTED_FACE");
+    if (!substitute.isEmpty()) return substitute;
+#ifdef _WIN32
+    return QStringLiteral("MS Sans Serif");
+#else
+    return QStringLiteral("Liberation Sans");
+#endif
+}
+
+}  // namespace
+
 class StartUpTest : public QObject {
     Q_OBJECT
 
@@ -153,10 +169,11 @@ private slots:
         QVERIFY2(qAbs(frame.center().y() - screen.center().y()) <= 1, qPrintable(QString::number(frame.y())));
     }
 
-    // Every caption of both languages is shown whole, with the font the window really got.
+    // Every caption of both languages is shown whole, with the font the window really got: the
+    // design's, or a wider substitute where the design's face is missing.
     void captionsFitTheirControls() {
         WindowFixture fixture(QStringLiteral("de_DE"));
-        QCOMPARE(QFontInfo(fixture.window().font()).family(), QStringLiteral("Liberation Sans"));
+        QCOMPARE(QFontInfo(fixture.window().font()).family(), ExpectedFace());
         for (const int language : {1, 0}) {
             fixture.clickLanguage(language);
             for (QWidget* control : fixture.window().findChildren<QWidget*>()) {
@@ -191,7 +208,7 @@ private slots:
             WindowFixture fixture(QStringLiteral("de_DE"));
             QCOMPARE(QApplication::font(), application);
             QCOMPARE(QApplication::font("QMessageBox"), boxes);
-            QCOMPARE(QFontInfo(fixture.window().font()).family(), QStringLiteral("Liberation Sans"));
+            QCOMPARE(QFontInfo(fixture.window().font()).family(), ExpectedFace());
         }
         QApplication::setFont(application, "QMessageBox");
     }
@@ -306,7 +323,9 @@ private slots:
     }
 
     void digitsThatNoFaceHasAreShownAsAscii() {
-        if (qEnvironmentVariable("FONTCONFIG_FILE").isEmpty()) QSKIP("run through CTest with only-liberation.conf");
+        if (!qEnvironmentVariable("FONTCONFIG_FILE").endsWith(QLatin1String("only-liberation.conf"))) {
+            QSKIP("run through CTest with only-liberation.conf");
+        }
         QFETCH(QString, locale);
         WindowFixture fixture(locale);
         QTEST(fixture.control<QLabel>("lblB")->text(), "b");
