@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <optional>
+#include <stdexcept>
+
+#include "cli/MessageText.h"
+#include "cli/NumberText.h"
 
 namespace tarvik::cli {
 
@@ -18,8 +23,6 @@ constexpr WideInteger Power10(int n) {
     return value;
 }
 constexpr WideInteger kLimit = Power10(kMostDigits);
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A decimal number as digits times a power of ten.
 struct Decimal {
@@ -90,9 +93,12 @@ std::string DecimalGrid::Set(std::string_view from, std::string_view to, std::st
     const std::optional<Decimal> first = Parse(from, decimalSeparator);
     const std::optional<Decimal> last = Parse(to, decimalSeparator);
     const std::optional<Decimal> increment = Parse(step, decimalSeparator);
-    if (!first) return "--from " + std::string(from) + " is not a decimal number of at most 30 digits";
-    if (!last) return "--to " + std::string(to) + " is not a decimal number of at most 30 digits";
-    if (!increment) return "--step " + std::string(step) + " is not a decimal number of at most 30 digits";
+    const auto notDecimal = [](std::string_view option, std::string_view text) {
+        return std::string(option) + " " + MessageText::Quoted(text) + " is not a decimal number of at most 30 digits";
+    };
+    if (!first) return notDecimal("--from", from);
+    if (!last) return notDecimal("--to", to);
+    if (!increment) return notDecimal("--step", step);
     if (increment->digits == 0) return "the step is 0";
 
     // All three as whole multiples of the smallest power of ten among them.
@@ -117,12 +123,30 @@ std::string DecimalGrid::Set(std::string_view from, std::string_view to, std::st
         return "the table would have " + Digits(rows) + " rows, more than --max-rows " + std::to_string(maxRows);
     }
     rows_ = static_cast<std::uint64_t>(rows);
+    // Every row is a latitude: the first and the last (the grid runs between them) lie between
+    // the poles, as doubles.
+    for (const std::uint64_t row : {std::uint64_t{0}, rows_ - 1}) {
+        const std::string text = RowText(row);
+        double value = 0.0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc() || !(std::fabs(value) <= 90.0)) {
+            rows_ = 0;
+            return std::string(row == 0 ? "the table's first latitude" : "the table's last latitude") +
+                   " is beyond the poles (-90 to 90)";
+        }
+    }
     return {};
+}
+
+std::string DecimalGrid::RowText(std::uint64_t row) const {
+    return Digits(from_ + static_cast<WideInteger>(row) * step_) + "e" + std::to_string(exponent_);
 }
 
 double DecimalGrid::At(std::uint64_t row) const {
     // digits times 10^exponent, as the standard conversion reads it: rounded once, to nearest.
-    const std::string text = Digits(from_ + static_cast<WideInteger>(row) * step_) + "e" + std::to_string(exponent_);
+    // Set has checked that every row is a latitude; a row beyond the grid is the caller's fault.
+    if (row >= rows_) throw std::out_of_range("the table has no row " + std::to_string(row + 1));
+    const std::string text = RowText(row);
     double value = 0.0;
     std::from_chars(text.data(), text.data() + text.size(), value);
     return value;

@@ -16,16 +16,19 @@ public:
     // Reads the three numbers (decimal, with decimalSeparator and an optional exponent) and
     // returns an empty text, or why they make no table: a number that is no decimal, a step of
     // 0, a step that leads away from `to`, more rows than maxRows, more digits than the grid
-    // can keep exactly.
+    // can keep exactly, a first or last row beyond the poles (|latitude| above 90).
     std::string Set(std::string_view from, std::string_view to, std::string_view step, std::string_view decimalSeparator,
                     std::uint64_t maxRows);
 
     std::uint64_t Rows() const { return rows_; }
 
-    // The latitude of the given row, the double nearest its decimal value.
+    // The latitude of the given row (below Rows()), the double nearest its decimal value.
     double At(std::uint64_t row) const;
 
 private:
+    // The row's value as a decimal text with an exponent, exact.
+    std::string RowText(std::uint64_t row) const;
+
     // Values are whole multiples of 10^exponent_.
     WideInteger from_ = 0;
     WideInteger step_ = 0;

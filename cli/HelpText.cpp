@@ -1,9 +1,33 @@
 #include "cli/HelpText.h"
 
+#include <string_view>
+#include <vector>
+
+#include "core/Ellipsoids.h"
+
 namespace tarvik::cli {
 
-const char* HelpText::English() {
-    return R"(Usage: tarvik-zone [OPTION]... [LATITUDE]...
+namespace {
+
+// The text with {others} replaced by the ellipsoids besides Bessel's, from the table of
+// ellipsoids: "grs80 or wgs84".
+std::string WithEllipsoids(std::string_view text, std::string_view lastJoint) {
+    const std::vector<std::string_view> names = Ellipsoids::Names();
+    std::string others;
+    for (std::size_t i = 1; i < names.size(); ++i) {
+        if (i > 1) others += i + 1 == names.size() ? lastJoint : std::string_view(", ");
+        others += names[i];
+    }
+    std::string result(text);
+    constexpr std::string_view kPlace = "{others}";
+    result.replace(result.find(kPlace), kPlace.size(), others);
+    return result;
+}
+
+}  // namespace
+
+std::string HelpText::English() {
+    return WithEllipsoids(R"(Usage: tarvik-zone [OPTION]... [LATITUDE]...
        tarvik-zone [OPTION]... --from A --to B --step S
        tarvik-zone [OPTION]... [-i FILE]...
 
@@ -18,15 +42,21 @@ Input, one of:
                             the grid, and each latitude is exact: 0.1, 0.2, 0.3
   -i, --input-file FILE     the lines of FILE, one latitude each; '-' is
                             standard input, which is read when nothing is given
-Latitudes: decimal degrees (52.5, -33.87, 5.25e1) or degrees, minutes and
-seconds (52°30'15.5"N, 52d30'15.5", 52:30:15.5, 52 30 15.5 S), N or S before or
-after. Lines that begin with # and blank lines are copied unchanged.
+Latitudes from -90 to 90: decimal degrees (52.5, -33.87, 5.25e1) or degrees,
+minutes and seconds (52°30'15.5"N, 52d30'15.5", 52:30:15.5, 52 30 15.5 S), N or
+S before or after. Files are UTF-8, or UTF-16 with a byte-order mark (a
+spreadsheet's Unicode text). Blank lines and lines that begin with # are copied
+unchanged.
 
 Lines of a table file:
   --column N                the latitude is field N (from 1) of each line; the
                             line is copied whole and psi and z are added to it
   --delimiter C             field delimiter of input and output (default: tab)
-  --csv                     comma-separated values (RFC 4180)
+  --csv                     comma-separated values (RFC 4180); with --delimiter,
+                            separated by C: --csv --delimiter ';' --locale
+                            reads and writes a German spreadsheet's CSV
+  --comment C               lines that begin with C are copied unchanged; with
+                            --column every line is a record unless C is given
   --header                  write a header line; with --column, the first line
                             of each input is its header
 
@@ -38,15 +68,16 @@ Numbers:
 
 Ellipsoid:
   --ellipsoid NAME          bessel (default: a = 6377397.155 m,
-                            f = 0.003342773182), grs80 or wgs84
+                            f = 0.003342773182), {others}
   -a, --semi-major-axis A   with -f, any ellipsoid: A in metres
   -f, --flattening F        its flattening, as 0.0033528 or as 1/298.257222101
 
 Errors:
   --strict                  stop at the first line that is not a latitude
   --max-rows N              the largest table (default: 100000000)
-A line that is not a latitude keeps its place in the output, as its own text
-with empty cells, and is named on standard error with its file and number.
+A line that is not a latitude, or one beyond the poles, keeps its place in the
+output, as its own text with empty cells, and is named on standard error with
+its file and number.
 Exit status: 0 when every line was computed, 1 when a line failed or the output
 could not be written, 2 for a usage error or a file that cannot be read.
 
@@ -54,11 +85,11 @@ could not be written, 2 for a usage error or a file that cannot be read.
   --version                 the version
 
 Manual: man tarvik-zone
-)";
+)", " or ");
 }
 
-const char* HelpText::German() {
-    return R"(Aufruf: tarvik-zone [OPTION]... [BREITE]...
+std::string HelpText::German() {
+    return WithEllipsoids(R"(Aufruf: tarvik-zone [OPTION]... [BREITE]...
         tarvik-zone [OPTION]... --from A --to B --step S
         tarvik-zone [OPTION]... [-i DATEI]...
 
@@ -75,16 +106,23 @@ Eingabe, eine von:
   -i, --input-file DATEI    die Zeilen von DATEI, je eine Breite; '-' ist die
                             Standardeingabe, die gelesen wird, wenn nichts
                             angegeben ist
-Breiten: Dezimalgrad (52.5, -33.87, 5.25e1) oder Grad, Minuten und Sekunden
-(52°30'15.5"N, 52d30'15.5", 52:30:15.5, 52 30 15.5 S), N oder S davor oder
-dahinter. Zeilen, die mit # beginnen, und Leerzeilen werden unverändert
-übernommen.
+Breiten von -90 bis 90: Dezimalgrad (52.5, -33.87, 5.25e1) oder Grad, Minuten
+und Sekunden (52°30'15.5"N, 52d30'15.5", 52:30:15.5, 52 30 15.5 S), N oder S
+davor oder dahinter. Dateien sind UTF-8 oder UTF-16 mit Byte-Order-Mark (der
+Unicode-Text einer Tabellenkalkulation). Leerzeilen und Zeilen, die mit #
+beginnen, werden unverändert übernommen.
 
 Zeilen einer Tabellendatei:
   --column N                die Breite ist Feld N (ab 1) jeder Zeile; die Zeile
                             wird ganz übernommen und um psi und z ergänzt
   --delimiter Z             Feldtrenner für Ein- und Ausgabe (Vorgabe: Tabulator)
-  --csv                     kommagetrennte Werte (RFC 4180)
+  --csv                     kommagetrennte Werte (RFC 4180); mit --delimiter
+                            durch Z getrennt: --csv --delimiter ';' --locale
+                            liest und schreibt das CSV einer deutschen
+                            Tabellenkalkulation
+  --comment Z               Zeilen, die mit Z beginnen, werden unverändert
+                            übernommen; mit --column ist ohne Z jede Zeile ein
+                            Datensatz
   --header                  eine Kopfzeile schreiben; mit --column ist die erste
                             Zeile jeder Eingabe ihre Kopfzeile
 
@@ -96,7 +134,7 @@ Zahlen:
 
 Ellipsoid:
   --ellipsoid NAME          bessel (Vorgabe: a = 6377397.155 m,
-                            f = 0.003342773182), grs80 oder wgs84
+                            f = 0.003342773182), {others}
   -a, --semi-major-axis A   mit -f ein beliebiges Ellipsoid: A in Metern
   -f, --flattening F        seine Abplattung, als 0.0033528 oder als
                             1/298.257222101
@@ -104,9 +142,9 @@ Ellipsoid:
 Fehler:
   --strict                  bei der ersten Zeile anhalten, die keine Breite ist
   --max-rows N              die größte Tabelle (Vorgabe: 100000000)
-Eine Zeile, die keine Breite ist, behält ihren Platz in der Ausgabe, als ihr
-eigener Text mit leeren Feldern, und wird mit Datei und Nummer auf der
-Standardfehlerausgabe genannt. Rückgabewert: 0, wenn jede Zeile berechnet
+Eine Zeile, die keine Breite ist oder jenseits der Pole liegt, behält ihren
+Platz in der Ausgabe, als ihr eigener Text mit leeren Feldern, und wird mit
+Datei und Nummer auf der Standardfehlerausgabe genannt. Rückgabewert: 0, wenn jede Zeile berechnet
 wurde, 1, wenn eine Zeile misslang oder die Ausgabe nicht geschrieben werden
 konnte, 2 bei einem Aufruffehler oder einer Datei, die nicht lesbar ist.
 
@@ -114,7 +152,7 @@ konnte, 2 bei einem Aufruffehler oder einer Datei, die nicht lesbar ist.
   --version                 die Version
 
 Handbuch: man tarvik-zone
-)";
+)", " oder ");
 }
 
 }  // namespace tarvik::cli

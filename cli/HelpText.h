@@ -1,12 +1,14 @@
 #pragma once
 
+#include <string>
+
 namespace tarvik::cli {
 
 // What --help prints, in English or German.
 class HelpText {
 public:
-    static const char* English();
-    static const char* German();
+    static std::string English();
+    static std::string German();
 };
 
 }  // namespace tarvik::cli

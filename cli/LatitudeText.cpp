@@ -1,18 +1,21 @@
 #include "cli/LatitudeText.h"
-#include "cli/WideInteger.h"
 
+#include <algorithm>
 #include <array>
+#include <optional>
 #include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <utility>
+
+#include "cli/MessageText.h"
+#include "cli/NumberText.h"
+#include "cli/WideInteger.h"
 
 namespace tarvik::cli {
 
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsHemisphere(char c) { return c == 'N' || c == 'S' || c == 'n' || c == 's'; }
 
 std::string_view Trimmed(std::string_view text) {
@@ -76,16 +79,6 @@ struct Number {
     std::string_view exponent;
 };
 
-// The first character of text, quoted, for a message.
-std::string Quoted(std::string_view text) {
-    const auto lead = static_cast<unsigned char>(text.front());
-    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    std::string quoted(1, '"');
-    quoted.append(text.substr(0, length));
-    quoted += '"';
-    return quoted;
-}
-
 std::string_view WithoutLeadingZeros(std::string_view digits) {
     while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
     return digits;
@@ -100,6 +93,41 @@ std::int64_t Whole(std::string_view digits) {
 
 constexpr std::size_t kMostDigits = 15;
 
+// The double nearest numerator / denominator (both positive), rounded once. Dividing the two as
+// doubles would round three times once they pass 2^53, as they do with a dozen decimals of
+// seconds. Instead the quotient is written out in decimal, 40 significant digits and a last
+// digit 1 when the division does not end there, and the standard conversion rounds that: with
+// a denominator below 10^19 the exact quotient lies at least 10^-35 of itself away from any
+// point halfway between two doubles unless it is one, so the sticky digit never crosses one,
+// and a quotient that ends is read exactly.
+double NearestDouble(WideInteger numerator, WideInteger denominator) {
+    std::string text;
+    const auto appendDigits = [&text](WideInteger value) {
+        const std::size_t start = text.size();
+        do {
+            text += static_cast<char>('0' + static_cast<int>(value % 10));
+            value /= 10;
+        } while (value != 0);
+        std::reverse(text.begin() + static_cast<std::ptrdiff_t>(start), text.end());
+    };
+    appendDigits(numerator / denominator);
+    WideInteger remainder = numerator % denominator;
+    int significant = text == "0" ? 0 : static_cast<int>(text.size());
+    text += '.';
+    constexpr int kDigits = 40;
+    while (remainder != 0 && significant < kDigits) {
+        remainder *= 10;
+        const int digit = static_cast<int>(remainder / denominator);
+        remainder %= denominator;
+        text += static_cast<char>('0' + digit);
+        if (significant > 0 || digit != 0) ++significant;
+    }
+    if (remainder != 0) text += '1';
+    double value = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
 }  // namespace
 
 LatitudeText::LatitudeText(std::string decimalSeparator) : separator_(std::move(decimalSeparator)) {}
@@ -109,11 +137,7 @@ LatitudeText::Result LatitudeText::Read(std::string_view text) const {
     // Plain decimal degrees with a full stop, by far the most common form, in one step. Any
     // other text, and any text that this step does not take whole, is read part by part.
     if (separator_ == "." && !text.empty() && (IsDigit(text.front()) || text.front() == '-' || text.front() == '.')) {
-        double value = 0.0;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (error == std::errc() && end == text.data() + text.size() && std::isfinite(value)) {
-            return {value, {}};
-        }
+        if (const std::optional<double> value = NumberText::ReadFinite(text)) return {*value, {}};
     }
     return ReadSlowly(text);
 }
@@ -160,7 +184,7 @@ LatitudeText::Result LatitudeText::ReadSlowly(std::string_view text) const {
         if (number.whole.empty() && number.fraction.empty()) {
             text = start;
             if (text.empty()) return refuse(count == 0 ? "it holds no digits" : "it ends after a separator");
-            return refuse("unexpected " + Quoted(text));
+            return refuse("unexpected " + MessageText::FirstCharacter(text));
         }
         if ((!text.empty() && (text.front() == 'e' || text.front() == 'E')) && text.size() > 1) {
             std::string_view exponent = text.substr(1);
@@ -212,10 +236,10 @@ LatitudeText::Result LatitudeText::ReadSlowly(std::string_view text) const {
     if (!text.empty()) {
         const char other = separator_ == "," ? '.' : ',';
         if (text.front() == other || (text.front() == '.' && separator_ != ".")) {
-            return refuse(Quoted(text) + " is not the decimal separator \"" + separator_ + "\"");
+            return refuse(MessageText::FirstCharacter(text) + " is not the decimal separator \"" + separator_ + "\"");
         }
         if (text.substr(0, separator_.size()) == separator_) return refuse("it has a second decimal separator");
-        return refuse("unexpected " + Quoted(text));
+        return refuse("unexpected " + MessageText::FirstCharacter(text));
     }
 
     // Decimal degrees: the text itself, through the standard conversion.
@@ -262,7 +286,7 @@ LatitudeText::Result LatitudeText::ReadSlowly(std::string_view text) const {
     }
     numerator = numerator * scale + Whole(last.fraction);
     denominator *= scale;
-    const double value = static_cast<double>(numerator) / static_cast<double>(denominator);
+    const double value = NearestDouble(numerator, denominator);
     return {negative ? -value : value, {}};
 }
 

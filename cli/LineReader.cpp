@@ -5,35 +5,38 @@
 #include <cstring>
 #include <string>
 
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
+#include "cli/SystemCalls.h"
+#include "cli/Utf8Text.h"
 
 namespace tarvik::cli {
 
 namespace {
 
-// One read of at most size bytes: what a pipe or a terminal has at the moment, so that an
-// interactive user gets each answer at once.
-long ReadSome(int descriptor, char* into, std::size_t size) {
-    for (;;) {
-#ifdef _WIN32
-        const long count = _read(descriptor, into, static_cast<unsigned>(size));
-#else
-        const long count = static_cast<long>(read(descriptor, into, size));
-#endif
-        if (count >= 0 || errno != EINTR) return count;
-    }
-}
+// The byte-order marks that a file may begin with, and what they say of its encoding.
+struct Mark {
+    std::string_view bytes;
+    LineReader::Encoding encoding;
+};
+constexpr Mark kMarks[] = {
+    {"\xEF\xBB\xBF", LineReader::Encoding::kUtf8},
+    {"\xFF\xFE", LineReader::Encoding::kUtf16LittleEndian},
+    {"\xFE\xFF", LineReader::Encoding::kUtf16BigEndian},
+};
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// U+FFFD, which stands for a UTF-16 unit that is half of no pair: the line that holds it is no
+// latitude, and its message shows where.
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
 }  // namespace
 
 LineReader::LineReader(int descriptor, std::size_t chunk)
     : descriptor_(descriptor), chunk_(chunk), buffer_(kLongestLine + 1 + chunk) {}
+
+long LineReader::ReadRaw(char* into, std::size_t size) {
+    const long count = SystemCalls::ReadSome(descriptor_, into, size);
+    if (count < 0) throw ReadError(std::strerror(errno));
+    return count;
+}
 
 bool LineReader::Fill() {
     if (ended_) return false;
@@ -44,30 +47,109 @@ bool LineReader::Fill() {
         end_ -= begin_;
         begin_ = 0;
     }
-    const long count = ReadSome(descriptor_, buffer_.data() + end_, std::min(chunk_, buffer_.size() - end_));
-    if (count < 0) throw ReadError(std::strerror(errno));
-    if (count == 0) {
-        ended_ = true;
-        return false;
+    const std::size_t room = std::min(chunk_, buffer_.size() - end_);
+    if (encoding_ == Encoding::kUtf8) {
+        const long count = ReadRaw(buffer_.data() + end_, room);
+        if (count == 0) {
+            ended_ = true;
+            return false;
+        }
+        end_ += static_cast<std::size_t>(count);
+        return true;
     }
-    end_ += static_cast<std::size_t>(count);
+    return FillFromUtf16(room);
+}
+
+bool LineReader::FillFromUtf16(std::size_t room) {
+    // Two bytes of UTF-16 become at most three of UTF-8, so a read takes two thirds of the room
+    // (at least one unit); what a read cuts (half a unit, half a pair) waits for the next.
+    std::string decoded;
+    while (decoded.empty()) {
+        const std::size_t want = std::max<std::size_t>(2, room / 3 * 2);
+        raw_.resize(rawHeld_ + want);
+        const long count = ReadRaw(raw_.data() + rawHeld_, want);
+        const std::size_t have = rawHeld_ + static_cast<std::size_t>(std::max(count, 0L));
+        const bool last = count == 0;
+        const auto unit = [this](std::size_t at) {
+            const auto first = static_cast<unsigned char>(raw_[at]);
+            const auto second = static_cast<unsigned char>(raw_[at + 1]);
+            return static_cast<char16_t>(encoding_ == Encoding::kUtf16LittleEndian ? first | (second << 8)
+                                                                                    : (first << 8) | second);
+        };
+        std::size_t at = 0;
+        while (at + 2 <= have) {
+            const char16_t code = unit(at);
+            if (code >= 0xD800 && code <= 0xDBFF) {
+                if (at + 4 > have) {
+                    if (!last) break;  // the other half comes with the next read
+                    decoded.append(kReplacement);
+                    at += 2;
+                    continue;
+                }
+                const char16_t low = unit(at + 2);
+                if (low >= 0xDC00 && low <= 0xDFFF) {
+                    Utf8Text::Append(0x10000 + ((static_cast<char32_t>(code) - 0xD800) << 10) + (low - 0xDC00), decoded);
+                    at += 4;
+                } else {
+                    decoded.append(kReplacement);
+                    at += 2;
+                }
+            } else if (code >= 0xDC00 && code <= 0xDFFF) {
+                decoded.append(kReplacement);
+                at += 2;
+            } else {
+                Utf8Text::Append(code, decoded);
+                at += 2;
+            }
+        }
+        if (last && at < have) {
+            decoded.append(kReplacement);  // an odd byte at the end
+            at = have;
+        }
+        std::memmove(raw_.data(), raw_.data() + at, have - at);
+        rawHeld_ = have - at;
+        if (last) {
+            if (decoded.empty()) {
+                ended_ = true;
+                return false;
+            }
+            break;
+        }
+    }
+    if (end_ + decoded.size() > buffer_.size()) buffer_.resize(end_ + decoded.size());
+    std::memcpy(buffer_.data() + end_, decoded.data(), decoded.size());
+    end_ += decoded.size();
     return true;
+}
+
+bool LineReader::TakeByteOrderMark() {
+    // The mark may arrive in pieces: read on while the bytes held could still begin one.
+    for (;;) {
+        const std::string_view held(buffer_.data() + begin_, end_ - begin_);
+        bool partial = false;
+        for (const Mark& mark : kMarks) {
+            if (held.substr(0, mark.bytes.size()) == mark.bytes) {
+                begin_ += mark.bytes.size();
+                encoding_ = mark.encoding;
+                if (encoding_ != Encoding::kUtf8) {
+                    // What was read after the mark is UTF-16, to be decoded with what follows.
+                    raw_.assign(buffer_.data() + begin_, buffer_.data() + end_);
+                    rawHeld_ = raw_.size();
+                    end_ = begin_;
+                }
+                return true;
+            }
+            partial = partial || (held.size() < mark.bytes.size() && mark.bytes.substr(0, held.size()) == held);
+        }
+        if (!partial || !Fill()) return false;
+    }
 }
 
 bool LineReader::Next(Line& line) {
     for (;;) {
         if (atStart_) {
-            // The byte-order mark may arrive in pieces.
-            const std::size_t have = end_ - begin_;
-            const std::size_t compared = std::min(have, kByteOrderMark.size());
-            if (std::string_view(buffer_.data() + begin_, compared) != kByteOrderMark.substr(0, compared)) {
-                atStart_ = false;
-            } else if (have >= kByteOrderMark.size()) {
-                begin_ += kByteOrderMark.size();
-                atStart_ = false;
-            } else if (!Fill()) {
-                atStart_ = false;
-            }
+            atStart_ = false;
+            TakeByteOrderMark();
             continue;
         }
 

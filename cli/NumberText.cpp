@@ -26,6 +26,13 @@ std::pair<std::string, int> ExactDigits(double value) {
 
 }  // namespace
 
+std::optional<double> NumberText::ReadFinite(std::string_view text) {
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
 NumberText::NumberText(int digits, std::string decimalSeparator)
     : digits_(digits), separator_(std::move(decimalSeparator)), fullStop_(separator_ == ".") {}
 

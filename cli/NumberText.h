@@ -1,8 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace tarvik::cli {
+
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The texts of the numbers that the program writes, with ASCII digits and "E" for the exponent,
 // as the window writes them.
@@ -18,6 +22,10 @@ public:
 
     // Appends the text of value to out.
     void Append(double value, std::string& out) const;
+
+    // The finite double that the whole of text denotes in the C syntax ("52.5", "-1e3", with a
+    // full stop); nothing for any other text, an infinity, NaN or a number beyond the doubles.
+    static std::optional<double> ReadFinite(std::string_view text);
 
 private:
     std::string Rounded(double value) const;

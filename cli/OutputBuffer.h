@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "cli/SystemCalls.h"
+
 namespace tarvik::cli {
 
 // The program's output, written in large pieces rather than a system call a line. Every write is
@@ -19,11 +21,7 @@ public:
     class ReaderGone : public std::exception {};
 
     // Lines end as the platform's text files do: CR LF on Windows, LF elsewhere.
-#ifdef _WIN32
-    static constexpr const char* kLineEnd = "\r\n";
-#else
-    static constexpr const char* kLineEnd = "\n";
-#endif
+    static constexpr const char* kLineEnd = SystemCalls::kLineEnd;
 
     // Writes to the file descriptor, which the caller keeps open. With eachLine, every line is
     // written as soon as it ends, for a person who types at a terminal and waits for each answer.
@@ -38,6 +36,9 @@ public:
     // Writes everything gathered so far.
     void Flush();
 
+    // Whether anything has been written yet.
+    bool Wrote() const { return wrote_; }
+
     // Writes text, UTF-8, whole to the file descriptor, or raises WriteError or ReaderGone. A
     // Windows console gets it as the console's own Unicode text, so that its code page does not
     // garble a degree sign or an umlaut.
@@ -49,6 +50,7 @@ private:
     int descriptor_;
     bool eachLine_;
     std::string text_;
+    bool wrote_ = false;
 };
 
 }  // namespace tarvik::cli

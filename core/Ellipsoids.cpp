@@ -21,10 +21,18 @@ constexpr std::array<Named, 2> kNamed = {{
     {"wgs84", 6378137.0, 1.0 / 298.257223563},
 }};
 
+constexpr std::string_view kAdopted = "bessel";
+
 }  // namespace
 
+std::vector<std::string_view> Ellipsoids::Names() {
+    std::vector<std::string_view> names{kAdopted};
+    for (const Named& named : kNamed) names.push_back(named.name);
+    return names;
+}
+
 std::optional<EllipsoidState> Ellipsoids::ByName(std::string_view name) {
-    if (name == "bessel") {
+    if (name == kAdopted) {
         EllipsoidState state;
         state.InitEllipsoidState();
         return state;

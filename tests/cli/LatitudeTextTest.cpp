@@ -79,10 +79,39 @@ const Refused kRefused[] = {
     {"N", "no digits"},
     {"52:", "ends after a separator"},
     {"0x1p3", "unexpected \"x\""},
+    {"52\x1B[31m", "unexpected \"\\x1B\""},
+    {"52\xB0", "unexpected \"\\xB0\""},
     {"1234567890123456:30", "too many digits"},
 };
 
+// Seconds with many decimals, where D + M/60 + S/3600 as a fraction of whole numbers passes
+// 2^53 and a division of doubles is a unit in the last place off. The degrees are the nearest
+// double to the exact rational value, from Python's fractions (float(Fraction(n, d)) rounds once).
+struct ExactRow {
+    const char* text;
+    double degrees;
+};
+const ExactRow kManyDecimals[] = {
+    {"83\u00B035'1.82094166531\"", 0x1.4e55d9ee2571ep+6},
+    {"14\u00B020'28.242114755874884\"", 0x1.caeaeee415bedp+3},
+    {"78\u00B054'19.7642361454285\"", 0x1.3b9f38c9aa59ap+6},
+    {"69\u00B010'15.591414472811\"", 0x1.14af19ffb2bb8p+6},
+    {"3\u00B043'11.804228637741\"", 0x1.dc272d9464c02p+1},
+    {"20\u00B027'30.9402867257431\"", 0x1.47566736317e3p+4},
+    {"8\u00B037'41.352335277505292\"", 0x1.1419d536f1559p+3},
+    {"40\u00B042'31.81124143487758\"", 0x1.45abb272a448dp+5},
+};
+
 }  // namespace
+
+TEST(LatitudeText, DegreesMinutesAndSecondsAreRoundedOnceHoweverManyDecimals) {
+    const LatitudeText reader;
+    for (const ExactRow& row : kManyDecimals) {
+        const LatitudeText::Result result = reader.Read(row.text);
+        ASSERT_TRUE(result.ok()) << row.text << ": " << result.error;
+        EXPECT_EQ(result.degrees, row.degrees) << row.text;
+    }
+}
 
 TEST(LatitudeText, ReadsEachFormAsTheExactValueItSays) {
     const LatitudeText reader;

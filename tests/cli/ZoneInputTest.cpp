@@ -11,11 +11,13 @@
 #include "cli/DecimalGrid.h"
 #include "cli/DelimitedRecord.h"
 #include "cli/LineReader.h"
+#include "cli/MessageText.h"
 #include "cli/NumberText.h"
 
 using tarvik::cli::DecimalGrid;
 using tarvik::cli::DelimitedRecord;
 using tarvik::cli::LineReader;
+using tarvik::cli::MessageText;
 using tarvik::cli::NumberText;
 
 TEST(DecimalGrid, EachLatitudeIsTheDecimalNotASumOfDoubles) {
@@ -68,16 +70,24 @@ TEST(DecimalGrid, RefusesWhatMakesNoTable) {
         {"90", "0", "1", 1000, "leads away"},
         {"0", "90", "0.001", 1000, "90001 rows, more than --max-rows 1000"},
         {"0", "90", "1e-9", 100000000, "more than --max-rows"},
-        {"a", "90", "1", 1000, "--from a is not a decimal"},
-        {"0", "52d30", "1", 1000, "--to 52d30 is not a decimal"},
-        {"0", "90", "0,5", 1000, "--step 0,5 is not a decimal"},
+        {"a", "90", "1", 1000, "--from \"a\" is not a decimal"},
+        {"0", "52d30", "1", 1000, "--to \"52d30\" is not a decimal"},
+        {"0", "90", "0,5", 1000, "--step \"0,5\" is not a decimal"},
         {"0", "1e40", "1e-40", 1000, "more digits"},
+        {"1e308", "2e308", "1e307", 1000, "first latitude is beyond the poles"},
+        {"80", "100", "10", 1000, "last latitude is beyond the poles"},
+        {"-90.5", "0", "0.5", 1000, "first latitude is beyond the poles"},
     };
     for (const Case& c : cases) {
         DecimalGrid grid;
         const std::string reason = grid.Set(c.from, c.to, c.step, ".", c.maxRows);
         EXPECT_NE(reason.find(c.reason), std::string::npos) << c.from << " " << c.to << " " << c.step << ": " << reason;
+        EXPECT_EQ(grid.Rows(), 0u) << c.from << " " << c.to << " " << c.step;
     }
+    // The poles themselves are latitudes.
+    DecimalGrid poles;
+    EXPECT_EQ(poles.Set("-90", "90", "180", ".", 10), "");
+    EXPECT_EQ(poles.At(1), 90.0);
 }
 
 TEST(DelimitedRecord, FieldsOfCsvAndTsv) {
@@ -152,6 +162,55 @@ TEST(LineReader, LinesWhereverAReadEnds) {
     EXPECT_EQ(LinesOf("\xEF\xBB" "x\n", 1), std::vector<std::string>{"\xEF\xBB" "x"});
     EXPECT_EQ(LinesOf("a\n\xEF\xBB\xBF" "b\n", 2), (std::vector<std::string>{"a", "\xEF\xBB\xBF" "b"}));
     EXPECT_EQ(LinesOf(tooLong, 4096), std::vector<std::string>{"<too long>"});
+}
+
+// UTF-16 with a byte-order mark, as spreadsheets write "Unicode text": the same lines as UTF-8,
+// wherever a read ends, a surrogate pair included; a unit that is half of no pair and an odd byte
+// at the end become U+FFFD.
+TEST(LineReader, Utf16WithAByteOrderMarkIsReadAsText) {
+    const std::u16string text = u"Breite\t52\u00B030'N\r\n\U0001D7D3\r\n45";
+    const std::vector<std::string> expected = {"Breite\t52\u00B030'N", "\U0001D7D3", "45"};
+    std::string little = "\xFF\xFE", big = "\xFE\xFF";
+    for (const char16_t unit : text) {
+        little += static_cast<char>(unit & 0xFF);
+        little += static_cast<char>(unit >> 8);
+        big += static_cast<char>(unit >> 8);
+        big += static_cast<char>(unit & 0xFF);
+    }
+    for (const std::size_t chunk : {1, 2, 3, 5, 7, 4096}) {
+        EXPECT_EQ(LinesOf(little, chunk), expected) << "little-endian, chunk " << chunk;
+        EXPECT_EQ(LinesOf(big, chunk), expected) << "big-endian, chunk " << chunk;
+    }
+    EXPECT_EQ(LinesOf(std::string("\xFF\xFE" "4\0\x00\xD8" "5\0", 8), 3), std::vector<std::string>{"4\uFFFD5"});
+    EXPECT_EQ(LinesOf(std::string("\xFF\xFE" "4\0" "5", 5), 1), std::vector<std::string>{"4\uFFFD"});
+    EXPECT_EQ(LinesOf("\xFF\xFE", 1), std::vector<std::string>{});
+    EXPECT_EQ(LinesOf("\xFFx\n", 1), std::vector<std::string>{"\xFFx"});
+}
+
+// What a message shows of an input: printable UTF-8 as it is, every byte that could steer a
+// terminal or is no UTF-8 as \xHH.
+TEST(MessageText, ControlCodesAndOtherBytesAreEscaped) {
+    struct Case {
+        const char* text;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"52\u00B030'N", "52\u00B030'N"},
+        {"52\x1B[31mRED", "52\\x1B[31mRED"},
+        {"a\x7F" "b\tc", "a\\x7Fb\\x09c"},
+        {"52\xC2\x9B" "2J", "52\\xC2\\x9B2J"},       // C1 CSI
+        {"\xC2\xA0", "\xC2\xA0"},                  // no-break space: printable
+        {"52\xB0", "52\\xB0"},                     // Latin-1 degree sign
+        {"\xC0\xAF", "\\xC0\\xAF"},                 // overlong
+        {"\xED\xA0\x80", "\\xED\\xA0\\x80"},       // a surrogate
+        {"\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},  // beyond U+10FFFF
+        {"\xF0\x9D\x9F\x93", "\xF0\x9D\x9F\x93"},   // U+1D7D3
+        {"\xE2\x82", "\\xE2\\x82"},                 // cut
+    };
+    for (const Case& c : cases) EXPECT_EQ(MessageText::Escaped(c.text), c.shown) << c.text;
+    EXPECT_EQ(MessageText::Quoted(std::string(100, 'x')), "\"" + std::string(60, 'x') + "\u2026\"");
+    EXPECT_EQ(MessageText::FirstNonUtf8("ab\xB0" "c"), 2u);
+    EXPECT_EQ(MessageText::FirstNonUtf8("52\u00B0"), std::string::npos);
 }
 
 // With 15 digits the texts are the window's: 15 significant digits, trailing zeros dropped, "E"

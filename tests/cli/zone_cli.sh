@@ -6,6 +6,7 @@
 # end with CR LF.
 set -uo pipefail
 program=$1 checker=$2
+data=$(cd "$(dirname "${BASH_SOURCE[0]}")/data" && pwd)
 shift 2
 runner=("$@")
 windows=0
@@ -87,12 +88,21 @@ expect "missing file: status" 2 "$status"
 expect "missing file: no output" "" "$out"
 [[ "$err" == "tarvik-zone: cannot open missing.txt: "* ]] || fail "missing file: message [$err]"
 for usage in "--from 0 --to 90 --step 0" "--from 0 --to 90 --step -1" "--column 2 45" "--digits 18 45" \
-             "--ellipsoid clarke 45" "-a 6378137 -f 1.5 45" "--bogus"; do
+             "--ellipsoid clarke 45" "-a 6378137 -f 1.5 45" "-a 6378137 -f 0 45" "-a 6378137 -f 1/1 45" \
+             "-a 6378137 -f 1/0.5 45" "--bogus"; do
   read -ra words <<<"$usage"
   zone "${words[@]}"
   expect "usage error $usage" 2 "$status"
   [[ "$err" == *"Try 'tarvik-zone --help'"* ]] || fail "usage error $usage: [$err]"
 done
+
+# An ellipsoid given by its constants is the named one with the same constants.
+zone --ellipsoid grs80 45 -33.87
+grs80=$out
+zone -a 6378137 -f 1/298.257222101 45 -33.87
+expect "-a and -f as GRS80's" "$grs80" "$out"
+zone --ellipsoid clarke 45
+[[ "$err" == *"is none of bessel, grs80 and wgs84"* ]] || fail "unknown ellipsoid: [$err]"
 
 # A computation that raises a floating-point flag is that line's error.
 zone -a 1e300 -f 0.5 45 30
@@ -138,25 +148,114 @@ fi
 
 # Every value as the computation library gives it: the published latitudes and a few thousand
 # others, read back from the shortest texts.
-awk 'BEGIN { srand(20261213); for (i = 0; i < 4000; i++) printf "%.*f\n", int(rand() * 12), rand() * 360 - 180 }' >random.txt
-printf '%s\n' 0 30 45 60 90 -45 100 135 180 270 >>random.txt
+awk 'BEGIN { srand(20261213); for (i = 0; i < 4000; i++) printf "%.*f\n", int(rand() * 12), rand() * 180 - 90 }' >random.txt
+printf '%s\n' 0 30 45 60 90 -45 -90 >>random.txt
 zone -i random.txt
 expect "random: status" 0 "$status"
 printf '%s\n' "$out" >computed.txt
 "${runner[@]}" "$checker" computed.txt || fail "values differ from the library's"
 
 # The Windows build against this machine's, when it is given (ZONE_LINUX_PROGRAM): the published
-# latitudes give the same bits on both.
+# latitudes give the same bits on both; of the random ones, the share whose psi or z differ in
+# the last bit (the two maths libraries round sin, atan and log each within their own bounds,
+# and the checker above holds both to the reference) is written out.
 if [ "$windows" -eq 1 ]; then
   if [ -x "${ZONE_LINUX_PROGRAM:-}" ]; then
-    printf '%s\r\n' 0 30 45 60 90 -45 100 135 180 270 >reference.txt
+    printf '%s\r\n' 0 30 45 60 90 -45 -90 >reference.txt
     zone -i reference.txt
     windows_out=$out
     linux_out=$("$ZONE_LINUX_PROGRAM" -i reference.txt)
     expect "the published latitudes as the Linux build gives them" "$linux_out" "$windows_out"
+    zone -i random.txt
+    printf '%s\n' "$out" >windows-random.txt
+    "$ZONE_LINUX_PROGRAM" -i random.txt >linux-random.txt
+    expect "random: the same latitudes read" "$(cut -f 1 linux-random.txt)" "$(cut -f 1 windows-random.txt)"
+    differing=$(paste linux-random.txt windows-random.txt | awk -F '\t' '$2 != $5 || $3 != $6' | wc -l)
+    echo "note: $differing of $(wc -l <random.txt) random latitudes differ between the Windows and Linux builds in psi or z (last bits)"
   else
     echo "note: no Linux build of tarvik-zone to compare with (ZONE_LINUX_PROGRAM)"
   fi
+fi
+
+# Faults once found, one row each: what a line or an option must lead to.
+printf '#1,52.5\n#2,45\n' >ids.csv
+printf 'station,lat\nA,52.5\n' >stations2.csv
+printf '52\033[31mRED\n52\xc2\x9b2J\n' >controls.txt
+printf '52\xb0 30\n45\n' >latin1.txt
+: >empty.csv
+german=$(realpath "$data/german.csv")
+unicode=$(realpath "$data/unicode-text.txt")
+unicode_be=$(realpath "$data/unicode-text-be.txt")
+# Each row: what | arguments | status | output (line ends LF; * alone: any) | standard error (a
+# pattern; empty: nothing said). Fields are separated by " | ".
+while IFS='|' read -r what words want_status want_out want_err; do
+  what=${what% }; words=${words# }; words=${words% }; want_status=${want_status// /}
+  want_out=${want_out# }; want_out=${want_out% }; want_err=${want_err# }
+  eval "set -- $words"
+  zone "$@"
+  expect "$what: status" "$want_status" "$status"
+  [ "$want_out" = "*" ] || expect "$what: output" "$(printf '%b' "$want_out")" "$out"
+  if [ -z "$want_err" ]; then
+    expect "$what: nothing said" "" "$err"
+  else
+    # The pattern as written in the row, its quotes taken as the shell takes them.
+    eval "[[ \$err == $want_err ]]" || fail "$what: standard error [$err] is not [$want_err]"
+  fi
+  # No message puts a control code on the terminal.
+  if LC_ALL=C grep -q $'[\x01-\x08\x0b-\x1f\x7f]\|\xc2[\x80-\x9f]' err.txt; then
+    fail "$what: a control code on standard error"
+  fi
+done <<'ROWS'
+a table past the largest double | --from 1e308 --to 2e308 --step 1e307 | 2 | | *'first latitude is beyond the poles'*
+a table that ends beyond the pole | --from 80 --to 100 --step 10 | 2 | | *'last latitude is beyond the poles'*
+a station id with # is a record | -i ids.csv --csv --column 2 | 0 | * |
+a named comment character | -i ids.csv --csv --column 2 --comment '#' | 0 | #1,52.5\n#2,45 |
+the header of the first input that has one | -i empty.csv -i stations2.csv --csv --column 2 --header | 0 | * |
+an escape sequence in a line | -i controls.txt | 1 | 52\033[31mRED\t\t\n52\xc2\x9b2J\t\t | *'"52\x1B[31mRED"'*'"52\xC2\x9B2J"'*
+a latitude beyond the pole | 100 -90 90 | 1 | * | 'tarvik-zone: argument 1: 100 is beyond the poles (-90 to 90)'
+a delimiter that numbers hold | --delimiter 5 52.5 | 2 | | *'--delimiter "5" cannot be told from the numbers'*
+a delimiter that is a sign | --delimiter - 52.5 | 2 | | *'cannot be told from the numbers'*
+a byte of another code page | -i latin1.txt | 1 | * | *'latin1.txt:1: byte 3 ("\xB0") is not UTF-8'*
+ROWS
+zone -i ids.csv --csv --column 2
+[[ "$out" == "#1,52.5,52.3145300315622"*$'\n'"#2,45,44.8081538082391"* ]] || fail "a station id with #: no result [$out]"
+zone -i empty.csv -i stations2.csv --csv --column 2 --header
+expect "header from the second input" "station,lat,psi_deg,z_m2" "$(sed -n 1p <<<"$out")"
+zone 100 -90 90
+expect "the poles are latitudes" "$(printf '100\t\t')" "$(sed -n 1p <<<"$out")"
+expect "the poles are latitudes: -90 and 90" $'-90\n90' "$(sed -n '2,3p' <<<"$out" | cut -f 1)"
+
+# A German spreadsheet's CSV: semicolons, decimal commas, CR LF, a word where a latitude belongs.
+ZONE_ENV=LC_ALL=de_DE.UTF-8 zone -i "$german" --csv --delimiter ';' --locale --column 2 --header
+expect "German CSV: status" 1 "$status"
+expect "German CSV: header" "Punkt;Breite;Höhe;psi_deg;z_m2" "$(sed -n 1p <<<"$out")"
+[[ "$(sed -n 2p <<<"$out")" == "A1;52,5;34,5;52,3145300315622"* ]] || fail "German CSV: [$(sed -n 2p <<<"$out")]"
+[[ "$(sed -n 3p <<<"$out")" == 'B2;"45,0";12;44,8081538082391'* ]] || fail "German CSV, quoted: [$(sed -n 3p <<<"$out")]"
+expect "German CSV: the word keeps its place" "C3;nördlich;1;;" "$(sed -n 4p <<<"$out")"
+
+# A spreadsheet's Unicode text (UTF-16 with a byte-order mark, tab-separated, CR LF), written by
+# Python's utf-16 codec, little- and big-endian: read as text, written as UTF-8.
+for file in "$unicode" "$unicode_be"; do
+  ZONE_ENV=LC_ALL=de_DE.UTF-8 zone -i "$file" --column 2 --header --locale
+  expect "Unicode text: status" 1 "$status"
+  expect "Unicode text: header" "$(printf 'Punkt\tBreite\tHöhe\tpsi_deg\tz_m2')" "$(sed -n 1p <<<"$out")"
+  [[ "$(sed -n 2p <<<"$out")" == "$(printf "A1\t52°30'N\t34,5\t52,3145300315622")"* ]] || fail "Unicode text: [$(sed -n 2p <<<"$out")]"
+  [[ "$(sed -n 3p <<<"$out")" == "$(printf 'B2\t45\t12,0\t44,8081538082391')"* ]] || fail "Unicode text: [$(sed -n 3p <<<"$out")]"
+  [[ "$err" == *':4: "𝟓𝟐" is not a latitude'* ]] || fail "Unicode text: message [$err]"
+done
+
+# Whatever memory is left, the program ends with its own message and status, never an abort.
+if [ "$windows" -eq 0 ]; then
+  for limit in 60000 40000 30000 25000 20000 15000 10000; do
+    status=0
+    (ulimit -v "$limit"; "$program" --from 0 --to 90 --step 0.001 >/dev/null 2>err.txt) || status=$?
+    case "$status" in
+      0) ;;
+      1 | 2) grep -q '^tarvik-zone: ' err.txt || fail "memory limit $limit: status $status without a message" ;;
+      127) ;;  # the loader could not even map the program's libraries
+      *) fail "memory limit $limit: status $status [$(head -c 300 err.txt)]" ;;
+    esac
+  done
 fi
 
 if [ "$failures" -gt 0 ]; then

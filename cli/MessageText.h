@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tarvik::cli {
+
+// The program's messages on standard error, and how they show the text of an input. Every piece
+// of input that a message quotes goes through Escaped, so that no line of a file, however made,
+// can steer the terminal that shows the message.
+class MessageText {
+public:
+    // text as a message shows it: printable UTF-8 as it is; C0 control codes, DEL, C1 control
+    // codes (U+0080 to U+009F, each of their two bytes) and bytes that are not UTF-8 as \xHH.
+    static std::string Escaped(std::string_view text);
+
+    // text escaped and in double quotes, at most its first 60 bytes, cut between characters and
+    // followed by an ellipsis.
+    static std::string Quoted(std::string_view text);
+
+    // The first character of text, quoted ("x", "\xB0"); text must not be empty.
+    static std::string FirstCharacter(std::string_view text);
+
+    // The bytes of the valid UTF-8 character at the start of text, or 0 when it starts with a
+    // byte that begins none (a lone continuation byte, an overlong form, a surrogate, a code
+    // beyond U+10FFFF, a cut sequence).
+    static std::size_t CharacterLength(std::string_view text);
+
+    // The offset of the first byte of text that is not UTF-8, or npos when all of it is.
+    static std::size_t FirstNonUtf8(std::string_view text);
+
+    // Writes "tarvik-zone: " and message as a line to standard error; a standard error that
+    // cannot be written leaves nothing to say it on.
+    static void Say(const std::string& message);
+};
+
+}  // namespace tarvik::cli

@@ -1,0 +1,197 @@
+#include "cli/ZoneSettings.h"
+
+#include <cstdint>
+#include <string_view>
+
+#include <CLI/CLI.hpp>
+
+#include "cli/MessageText.h"
+#include "cli/OutputBuffer.h"
+#include "cli/Utf8Text.h"
+#include "cli/ZoneStatus.h"
+#include "core/Ellipsoids.h"
+#include "locale/DecimalSeparator.h"
+
+namespace tarvik::cli {
+
+namespace {
+
+// The options as given, before they are checked.
+struct Given {
+    std::vector<std::string> latitudes;
+    std::vector<std::string> files;
+    std::string from, to, step;
+    std::uint64_t maxRows = 100'000'000;
+    std::size_t column = 0;
+    std::string delimiter;
+    std::string comment;
+    bool csv = false;
+    bool header = false;
+    int digits = NumberText::kShortest;
+    bool locale = false;
+    std::string ellipsoid;
+    std::string semiMajorAxis;
+    std::string flattening;
+    bool strict = false;
+    bool help = false;
+    bool version = false;
+};
+
+int Usage(const std::string& message) {
+    MessageText::Say(message);
+    try {
+        OutputBuffer::WriteAll(2, std::string("Try 'tarvik-zone --help' for more information.") + OutputBuffer::kLineEnd);
+    } catch (...) {
+    }
+    return kUsageError;
+}
+
+// A flattening as a decimal ("0.0033528") or as one over its inverse ("1/298.257222101").
+std::optional<double> Flattening(std::string_view text) {
+    if (text.substr(0, 2) == "1/") {
+        const std::optional<double> inverse = NumberText::ReadFinite(text.substr(2));
+        if (!inverse || !(*inverse > 1.0)) return std::nullopt;
+        return 1.0 / *inverse;
+    }
+    const std::optional<double> value = NumberText::ReadFinite(text);
+    if (!value || !(*value > 0.0 && *value < 1.0)) return std::nullopt;
+    return value;
+}
+
+// The known ellipsoids as a message lists them: "bessel, grs80 and wgs84".
+std::string EllipsoidNames() {
+    const std::vector<std::string_view> names = Ellipsoids::Names();
+    std::string list;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) list += i + 1 == names.size() ? " and " : ", ";
+        list += names[i];
+    }
+    return list;
+}
+
+// The characters that a number written by the program can hold, which would make a delimiter
+// that cannot be told from them.
+bool BelongsToNumbers(char c) { return IsDigit(c) || c == '+' || c == '-' || c == 'e' || c == 'E'; }
+
+// One character for --delimiter or --comment, or nothing when text is none.
+std::optional<char> OneCharacter(const std::string& text) {
+    if (text == "tab") return '\t';
+    if (text.size() != 1) return std::nullopt;
+    return text[0];
+}
+
+}  // namespace
+
+int ZoneOptions::Read(const std::vector<std::string>& arguments, ZoneSettings& settings) {
+    Given given;
+    CLI::App app{"", "tarvik-zone"};
+    app.set_help_flag();
+    app.add_flag("-h,--help", given.help);
+    app.add_flag("--version", given.version);
+    CLI::Option* latitudes = app.add_option("latitudes", given.latitudes);
+    CLI::Option* from = app.add_option("--from", given.from);
+    CLI::Option* to = app.add_option("--to", given.to);
+    CLI::Option* step = app.add_option("--step", given.step);
+    app.add_option("--max-rows", given.maxRows)->check(CLI::PositiveNumber);
+    CLI::Option* files = app.add_option("-i,--input-file", given.files);
+    CLI::Option* column = app.add_option("--column", given.column)->check(CLI::PositiveNumber);
+    app.add_option("--delimiter", given.delimiter);
+    app.add_option("--comment", given.comment);
+    app.add_flag("--csv", given.csv);
+    app.add_flag("--header", given.header);
+    app.add_option("--digits", given.digits)->check(CLI::Range(1, 17));
+    app.add_flag("--locale", given.locale);
+    CLI::Option* ellipsoid = app.add_option("--ellipsoid", given.ellipsoid);
+    CLI::Option* axis = app.add_option("-a,--semi-major-axis", given.semiMajorAxis);
+    CLI::Option* flattening = app.add_option("-f,--flattening", given.flattening);
+    app.add_flag("--strict", given.strict);
+
+    from->needs(to, step);
+    to->needs(from, step);
+    step->needs(from, to);
+    latitudes->excludes(from, files);
+    from->excludes(files);
+    column->excludes(latitudes, from);
+    axis->needs(flattening)->excludes(ellipsoid);
+    flattening->needs(axis);
+
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend() - 1);
+    try {
+        app.parse(reversed);
+    } catch (const CLI::ParseError& error) {
+        return Usage(MessageText::Escaped(error.what()));
+    }
+    if (given.help || given.version) {
+        settings.request = given.help ? ZoneSettings::Request::kHelp : ZoneSettings::Request::kVersion;
+        return 0;
+    }
+
+    // Fields are delimited by a tab, or by a comma with --csv (RFC 4180), or by the character of
+    // --delimiter, which --csv takes too (a spreadsheet's CSV with semicolons). The decimal
+    // separator may be the delimiter: numbers are then quoted.
+    settings.delimiter = given.csv ? ',' : '\t';
+    if (app.count("--delimiter") > 0) {
+        const std::optional<char> delimiter = OneCharacter(given.delimiter);
+        if (!delimiter || *delimiter == '"' || *delimiter == '\n' || *delimiter == '\r') {
+            return Usage("--delimiter takes one character other than a quote or a line end, or \"tab\"");
+        }
+        if (BelongsToNumbers(*delimiter)) {
+            return Usage("--delimiter " + MessageText::Quoted(given.delimiter) +
+                         " cannot be told from the numbers, which hold digits, signs and E");
+        }
+        settings.delimiter = *delimiter;
+    }
+    settings.column = given.column;
+    if (app.count("--comment") > 0) {
+        const std::optional<char> comment = OneCharacter(given.comment);
+        if (!comment || *comment == '"' || *comment == settings.delimiter || IsDigit(*comment) ||
+            *comment == '\n' || *comment == '\r' || *comment == ' ' || *comment == '\t') {
+            return Usage("--comment takes one character other than a digit, a quote, a blank or the delimiter");
+        }
+        settings.comment = *comment;
+    } else if (!settings.column) {
+        settings.comment = '#';
+    }
+    settings.header = given.header;
+    settings.digits = given.digits;
+    settings.strict = given.strict;
+
+    if (app.count("--semi-major-axis") > 0) {
+        const std::optional<double> a = NumberText::ReadFinite(given.semiMajorAxis);
+        if (!a || !(*a > 0.0)) {
+            return Usage("--semi-major-axis " + MessageText::Quoted(given.semiMajorAxis) + " is not a length in metres above 0");
+        }
+        const std::optional<double> f = Flattening(given.flattening);
+        if (!f) {
+            return Usage("--flattening " + MessageText::Quoted(given.flattening) +
+                         " is neither a number between 0 and 1 nor 1/N with N above 1");
+        }
+        settings.ellipsoid = Ellipsoids::FromAxisAndFlattening(*a, *f);
+    } else {
+        const std::string name = given.ellipsoid.empty() ? "bessel" : given.ellipsoid;
+        const std::optional<EllipsoidState> named = Ellipsoids::ByName(name);
+        if (!named) return Usage("--ellipsoid " + MessageText::Quoted(name) + " is none of " + EllipsoidNames());
+        settings.ellipsoid = *named;
+    }
+
+    if (given.locale) {
+        try {
+            modTarvik::QueryDecimalSeparator();
+        } catch (const std::exception& error) {
+            return Usage(std::string("--locale: ") + error.what());
+        }
+        settings.decimalSeparator = Utf8Text::FromUtf16(modTarvik::DecimalSeparator);
+    }
+
+    settings.latitudes = std::move(given.latitudes);
+    settings.files = std::move(given.files);
+    if (app.count("--from") > 0) {
+        DecimalGrid grid;
+        const std::string problem = grid.Set(given.from, given.to, given.step, settings.decimalSeparator, given.maxRows);
+        if (!problem.empty()) return Usage(problem);
+        settings.table = grid;
+    }
+    return 0;
+}
+
+}  // namespace tarvik::cli
