@@ -43,7 +43,10 @@ void SystemSeparatorSource(char* buffer, int size) {
     if (getLocaleInfoA == nullptr) {
         return;  // no answer: the buffer stays NUL
     }
-    getLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, buffer, size);
+    // LOCALE_USE_CP_ACP: the answer in the system's ANSI code page, the one in which the program
+    // decodes it and in which the window receives typed keys. Without it the answer comes in the
+    // code page of the user's locale, which need not be the system's.
+    getLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL | LOCALE_USE_CP_ACP, buffer, size);
 
     // The ANSI answer stands in for a character that the code page lacks with another one
     // (mostly "?"), which would then be read and written as the separator. The Unicode answer

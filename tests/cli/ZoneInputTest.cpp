@@ -26,7 +26,7 @@ TEST(DecimalGrid, EachLatitudeIsTheDecimalNotASumOfDoubles) {
     ASSERT_EQ(grid.Rows(), 11u);
     const double expected[] = {0.0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1.0};
     for (std::uint64_t row = 0; row < grid.Rows(); ++row) EXPECT_EQ(grid.At(row), expected[row]) << row;
-    EXPECT_NE(0.1 + 0.1 + 0.1, 0.3) << "the sum this grid avoids";
+    // What the grid avoids: 0.1 + 0.1 + 0.1 is 0.30000000000000004 in doubles, not 0.3.
 }
 
 TEST(DecimalGrid, RowsUpToTheEndWhereItLiesOnTheGrid) {
@@ -229,6 +229,9 @@ TEST(NumberText, FifteenDigitsAreTheWindowsTexts) {
         {-0.0, "-0"},
         {1e22, "1E+22"},
         {1e-5, "1E-05"},
+        // An exact half at the 15th digit rounds away from zero, as the window's toolkit rounds;
+        // the standard library's shortest-text routines would round it to even.
+        {118128536495878.5, "118128536495879"},
     };
     const NumberText window(15, ".");
     for (const Case& c : cases) {

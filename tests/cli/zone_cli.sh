@@ -138,6 +138,17 @@ if [ "$windows" -eq 1 ] && command -v script >/dev/null; then
   [[ "$shown" == *"52°30'15.5\"N"* ]] || fail "the console shows the help garbled: [$(grep -a '52.30' <<<"$shown" | head -n 1)]"
 fi
 
+# A Windows console is read as the console's Unicode text: a degree sign typed at a console of any
+# code page reads. (Ctrl+Z and Enter end the input at a real console; a pseudo-terminal would take
+# Ctrl+Z for itself, so the input ends here with the terminal's session.)
+if [ "$windows" -eq 1 ] && command -v script >/dev/null; then
+  command_line=$(printf '%q ' "${runner[@]}" "$program")
+  shown=$( (sleep 3; printf "52\xc2\xb030'N\r"; sleep 3) |
+           LC_ALL=C.UTF-8 timeout 60 script -qc "$command_line" /dev/null 2>/dev/null | sed 's/\x1b\[[?0-9;]*[a-zA-Z]//g' | tr -d '\r')
+  # The console shows the tabs as blanks.
+  [[ "$shown" == *"52.5 "*" 52.314530031562256 "* ]] || fail "typed at the console: [$(grep -a '52' <<<"$shown" | head -n 3)]"
+fi
+
 # Lines end as the platform's text files do: CR LF on Windows, LF elsewhere.
 zone 45 30
 if [ "$windows" -eq 1 ]; then
@@ -202,7 +213,7 @@ while IFS='|' read -r what words want_status want_out want_err; do
     eval "[[ \$err == $want_err ]]" || fail "$what: standard error [$err] is not [$want_err]"
   fi
   # No message puts a control code on the terminal.
-  if LC_ALL=C grep -q $'[\x01-\x08\x0b-\x1f\x7f]\|\xc2[\x80-\x9f]' err.txt; then
+  if printf '%s' "$err" | LC_ALL=C grep -q $'[\x01-\x08\x0b-\x1f\x7f]\|\xc2[\x80-\x9f]'; then
     fail "$what: a control code on standard error"
   fi
 done <<'ROWS'

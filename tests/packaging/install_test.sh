@@ -16,7 +16,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 for file in bin/tarvik bin/tarvik-zone "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml" \
             "share/icons/hicolor/scalable/apps/$id.svg" share/man/man1/tarvik.1.gz share/man/man1/tarvik-zone.1.gz \
-            share/doc/tarvik/copyright share/doc/tarvik/changelog.gz; do
+            share/doc/tarvik/copyright share/doc/tarvik/changelog.gz share/doc/tarvik-zone/copyright \
+            share/doc/tarvik-zone/changelog.gz; do
   [ -f "$usr/$file" ] || fail "missing $file"
 done
 [ -x "$usr/bin/tarvik" ] && [ -x "$usr/bin/tarvik-zone" ] || fail "a program is not executable"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Debian package into a temporary folder, reads its fields and contents, and has
-# Debian's checker look at it. The package is never installed here.
+# Builds the Debian packages, tarvik (the window) and tarvik-zone, into a temporary folder, reads
+# their fields and contents, and has Debian's checker look at them. Nothing is installed here.
 set -euo pipefail
 build=$1
 id=$2
@@ -11,34 +11,50 @@ trap 'rm -rf "$out"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cpack --config "$build/CPackConfig.cmake" -B "$out" >/dev/null
-deb=$(ls "$out"/tarvik_*.deb)
-[ "$(basename "$deb")" = "tarvik_1.0.0_$(dpkg --print-architecture).deb" ] || fail "package name $(basename "$deb")"
+arch=$(dpkg --print-architecture)
+window="$out/tarvik_1.0.0_$arch.deb"
+zone="$out/tarvik-zone_1.0.0_$arch.deb"
+[ "$(cd "$out" && ls ./*.deb | sort | tr '\n' ' ')" = "./tarvik-zone_1.0.0_$arch.deb ./tarvik_1.0.0_$arch.deb " ] ||
+  fail "packages: $(ls "$out")"
 
-field() { dpkg-deb -f "$deb" "$1"; }
-[ "$(field Package)" = tarvik ] || fail "Package: $(field Package)"
-[ "$(field Version)" = 1.0.0 ] || fail "Version: $(field Version)"
-[ "$(field Section)" = science ] || fail "Section: $(field Section)"
-depends=$(field Depends)
+field() { dpkg-deb -f "$1" "$2"; }
+for deb in "$window" "$zone"; do
+  [ "$(field "$deb" Version)" = 1.0.0 ] || fail "Version: $(field "$deb" Version)"
+  [ "$(field "$deb" Section)" = science ] || fail "Section: $(field "$deb" Section)"
+done
+[ "$(field "$window" Package)" = tarvik ] || fail "Package: $(field "$window" Package)"
+[ "$(field "$zone" Package)" = tarvik-zone ] || fail "Package: $(field "$zone" Package)"
+depends=$(field "$window" Depends)
 for needed in fonts-liberation2 qt6-translations-l10n libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6; do
-  [[ ",$depends," == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
+  [[ ",$depends," == *"$needed"* ]] || fail "tarvik's Depends lacks $needed: $depends"
 done
+# The command-line program needs the toolkit's core (for the regional settings) and the C and C++
+# run-time, nothing of a desktop.
+zone_depends=$(field "$zone" Depends)
+for needed in libqt6core6 libc6 libstdc++6; do
+  [[ ",$zone_depends," == *"$needed"* ]] || fail "tarvik-zone's Depends lacks $needed: $zone_depends"
+done
+if grep -E 'widgets|gui|font|translations' <<<"$zone_depends"; then fail "tarvik-zone depends on a desktop's packages"; fi
 
-contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
-for file in ./usr/bin/tarvik ./usr/bin/tarvik-zone ./usr/share/man/man1/tarvik.1.gz ./usr/share/man/man1/tarvik-zone.1.gz \
-            ./usr/share/doc/tarvik/copyright ./usr/share/doc/tarvik/changelog.gz "./usr/share/applications/$id.desktop" "./usr/share/metainfo/$id.metainfo.xml" \
-            "./usr/share/icons/hicolor/16x16/apps/$id.png" "./usr/share/icons/hicolor/32x32/apps/$id.png" \
-            "./usr/share/icons/hicolor/48x48/apps/$id.png" "./usr/share/icons/hicolor/scalable/apps/$id.svg"; do
-  grep -qx -- "$file" <<<"$contents" || fail "package lacks $file"
-done
-if grep -E 'test|probe|gtest' <<<"$contents"; then fail "package carries test files"; fi
+contents() { dpkg-deb -c "$1" | awk '{print $6}' | grep -v '/$'; }
+expected_window=$(printf '%s\n' ./usr/bin/tarvik ./usr/share/man/man1/tarvik.1.gz ./usr/share/doc/tarvik/copyright \
+  ./usr/share/doc/tarvik/changelog.gz "./usr/share/applications/$id.desktop" "./usr/share/metainfo/$id.metainfo.xml" \
+  "./usr/share/icons/hicolor/16x16/apps/$id.png" "./usr/share/icons/hicolor/32x32/apps/$id.png" \
+  "./usr/share/icons/hicolor/48x48/apps/$id.png" "./usr/share/icons/hicolor/scalable/apps/$id.svg" | sort)
+expected_zone=$(printf '%s\n' ./usr/bin/tarvik-zone ./usr/share/man/man1/tarvik-zone.1.gz \
+  ./usr/share/doc/tarvik-zone/copyright ./usr/share/doc/tarvik-zone/changelog.gz | sort)
+[ "$(contents "$window" | sort)" = "$expected_window" ] || fail "tarvik holds: $(contents "$window" | tr '\n' ' ')"
+[ "$(contents "$zone" | sort)" = "$expected_zone" ] || fail "tarvik-zone holds: $(contents "$zone" | tr '\n' ' ')"
 
 # Debian's checker: no error and no warning (its informational remarks may stay). Debian 13's
 # lintian passes on the AppStream validator's warning that the metainfo names no home page, which
 # the package leaves out while the project has none (TARVIK_HOMEPAGE); the install test makes
 # sure that it is the validator's only warning.
-report=$(lintian --fail-on none "$deb" 2>&1)
-allowed='^W: tarvik: appstream-metadata-validation-failed '
-[ -z "$homepage" ] || allowed='^$'
-if grep -E '^[EW]: ' <<<"$report" | grep -v -E "$allowed"; then fail "lintian reports errors or warnings"; fi
+for deb in "$window" "$zone"; do
+  report=$(lintian --fail-on none "$deb" 2>&1)
+  allowed='^W: tarvik: appstream-metadata-validation-failed '
+  [ -z "$homepage" ] || allowed='^$'
+  if grep -E '^[EW]: ' <<<"$report" | grep -v -E "$allowed"; then fail "lintian reports errors or warnings on $(basename "$deb")"; fi
+done
 
-echo "package $(basename "$deb"): Depends: $depends; lintian content"
+echo "packages tarvik (Depends: $depends) and tarvik-zone (Depends: $zone_depends); lintian content"

@@ -293,21 +293,32 @@ private slots:
         QPalette dark = designed;
         dark.setColor(QPalette::Window, QColor(49, 49, 49));
         dark.setColor(QPalette::WindowText, QColor(255, 255, 255));
-        QApplication::setPalette(dark);
-        WindowFixture fixture(QStringLiteral("en_US"));
-        QApplication::setPalette(designed);
-        auto* lblZ = fixture.control<QLabel>("lblZ");
-        const QColor red = lblZ->palette().color(QPalette::WindowText);
-        QVERIFY2(tarvik::platform::ReadableColour::Contrast(red, QColor(49, 49, 49)) >= 4.5, qPrintable(red.name()));
-        // Red: the red channel full, the others alike; and no lighter than it needs to be.
-        QCOMPARE(red.red(), 255);
-        QCOMPARE(red.green(), red.blue());
-        QVERIFY2(tarvik::platform::ReadableColour::Contrast(QColor(255, red.green() - 1, red.blue() - 1),
-                                                            QColor(49, 49, 49)) < 4.5,
-                 qPrintable(red.name()));
+        const auto readableRed = [](const QLabel* lblZ) {
+            const QColor red = lblZ->palette().color(QPalette::WindowText);
+            QVERIFY2(tarvik::platform::ReadableColour::Contrast(red, QColor(49, 49, 49)) >= 4.5, qPrintable(red.name()));
+            // Red: the red channel full, the others alike; and no lighter than it needs to be.
+            QCOMPARE(red.red(), 255);
+            QCOMPARE(red.green(), red.blue());
+            QVERIFY2(tarvik::platform::ReadableColour::Contrast(QColor(255, red.green() - 1, red.blue() - 1),
+                                                                QColor(49, 49, 49)) < 4.5,
+                     qPrintable(red.name()));
+        };
 
-        fixture.window().setPalette(designed);
-        QCOMPARE(lblZ->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        QApplication::setPalette(dark);
+        {
+            WindowFixture fixture(QStringLiteral("en_US"));
+            auto* lblZ = fixture.control<QLabel>("lblZ");
+            readableRed(lblZ);
+            // The desktop turns light and dark again while the window is open, as a desktop does:
+            // the application's palette, then the events that carry it to the windows.
+            QApplication::setPalette(designed);
+            QCoreApplication::processEvents();
+            QCOMPARE(lblZ->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+            QApplication::setPalette(dark);
+            QCoreApplication::processEvents();
+            readableRed(lblZ);
+        }
+        QApplication::setPalette(designed);
     }
 
     // With only the faces of a minimal install (Liberation, run with a fontconfig file that

@@ -8,7 +8,6 @@ MessageBoxCloser::MessageBoxCloser() {
     QObject::connect(&timer_, &QTimer::timeout, [this] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             shown_ = true;
-            shownAfter_ = clock_.elapsed();
             size_ = box->frameGeometry().size();
             for (QWidget* widget : QApplication::topLevelWidgets()) {
                 otherWindowShown_ = otherWindowShown_ || (widget != box && widget->isVisible());
@@ -18,6 +17,5 @@ MessageBoxCloser::MessageBoxCloser() {
             box->accept();
         }
     });
-    clock_.start();
     timer_.start();
 }

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QLocale>
 #include <QTest>
-#include <QElapsedTimer>
 #include <QTimer>
 
 #include "PrintedValue.h"
@@ -66,17 +65,14 @@ public:
     bool shown() const { return shown_; }
     const QString& text() const { return text_; }
     const QString& title() const { return title_; }
-    // The box's size as shown, and the milliseconds from the closer's start until it was shown.
+    // The box's size as shown.
     QSize size() const { return size_; }
-    qint64 shownAfter() const { return shownAfter_; }
     // Whether another window was on screen while the box was.
     bool otherWindowShown() const { return otherWindowShown_; }
 
 private:
     QTimer timer_;
-    QElapsedTimer clock_;
     QSize size_;
-    qint64 shownAfter_ = -1;
     bool otherWindowShown_ = false;
     bool shown_ = false;
     QString text_;
