@@ -32,11 +32,11 @@ QPolygonF Polygon(const Shape& shape) { return QPolygonF(QList<QPointF>(shape.co
 
 }  // namespace
 
-QImage IconDrawing::Render(int size) {
+QImage IconDrawing::Render(int size, bool antialiased) {
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::Antialiasing, antialiased);
     painter.scale(size / kGrid, size / kGrid);
     // Keep the outline at least one pixel wide in the small sizes.
     const double outline = std::max(kOutline, kGrid / size);

@@ -10,8 +10,9 @@ namespace tarvik::packaging {
 // the scalable version show the same picture.
 class IconDrawing {
 public:
-    // One square bitmap of the given size, transparent around the picture.
-    static QImage Render(int size);
+    // One square bitmap of the given size, transparent around the picture. Without antialiasing
+    // every pixel has one of the shapes' own colours, as an icon of few colours needs.
+    static QImage Render(int size, bool antialiased = true);
     // The picture as an SVG document.
     static QString Svg();
 };

@@ -1,9 +1,10 @@
 // Draws the program's icon into the files that the build installs: PNG bitmaps and the scalable
-// SVG, from the same shapes, in the layout of the hicolor icon theme. The window takes the
-// bitmaps from its resources.
+// SVG, from the same shapes, in the layout of the hicolor icon theme, and the icon of the Windows
+// program file. The window takes the bitmaps from its resources.
 //
 //   tarvik_icons FOLDER APP_ID SIZE...   writes FOLDER/NxN/apps/APP_ID.png for each size N and
 //                                        FOLDER/scalable/apps/APP_ID.svg
+//   tarvik_icons --windows-icon FILE     writes the Windows icon file (.ico)
 
 #include <cstdio>
 
@@ -13,10 +14,12 @@
 #include <QSaveFile>
 
 #include "packaging/IconDrawing.h"
+#include "packaging/WindowsIcon.h"
 
 namespace {
 
 using tarvik::packaging::IconDrawing;
+using tarvik::packaging::WindowsIcon;
 
 bool WriteFile(const QString& path, const QByteArray& contents) {
     // A build stopped halfway leaves no half-written file behind.
@@ -45,6 +48,13 @@ int WriteThemeFiles(const QDir& folder, const QString& id, const QList<int>& siz
 
 int main(int argc, char* argv[]) {
     QGuiApplication application(argc, argv);
+    if (argc == 3 && QByteArray(argv[1]) == "--windows-icon") {
+        if (!WriteFile(QString::fromLocal8Bit(argv[2]), WindowsIcon::File())) {
+            std::fprintf(stderr, "tarvik_icons: cannot write %s\n", argv[2]);
+            return 1;
+        }
+        return 0;
+    }
     QList<int> sizes;
     for (int i = 3; i < argc; ++i) {
         bool ok = false;
@@ -52,7 +62,7 @@ int main(int argc, char* argv[]) {
         if (!ok || sizes.last() <= 0) sizes.clear();
     }
     if (argc < 4 || sizes.size() != argc - 3) {
-        std::fprintf(stderr, "usage: tarvik_icons FOLDER APP_ID SIZE...\n");
+        std::fprintf(stderr, "usage: tarvik_icons FOLDER APP_ID SIZE...\n       tarvik_icons --windows-icon FILE\n");
         return 2;
     }
     return WriteThemeFiles(QDir(QString::fromLocal8Bit(argv[1])), QString::fromLocal8Bit(argv[2]), sizes);

@@ -1,7 +1,11 @@
 # Writes the licence of the Windows zip: the program's own notice, then the notices of what is
 # linked into it, with CR LF line ends.
-#   cmake -DOUTPUT=LICENSE.txt -DNOTICE=notice.txt -DTHIRD_PARTY="a;b;c" -P WindowsLicence.cmake
-file(READ ${NOTICE} text)
+#   cmake -DOUTPUT=LICENSE.txt -DNOTICE="notice.txt;more.txt" -DTHIRD_PARTY="a;b;c" -P WindowsLicence.cmake
+set(text "")
+foreach(file ${NOTICE})
+  file(READ ${file} part)
+  string(APPEND text "${part}")
+endforeach()
 foreach(file ${THIRD_PARTY})
   file(READ ${file} part)
   string(APPEND text "\n\n==============================================================================\n"

@@ -1,6 +1,11 @@
 #include "platform/TextFit.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QLabel>
 
@@ -12,16 +17,68 @@ namespace {
 constexpr double kSizeStep = 0.25;
 constexpr double kSmallestSize = 1.0;
 
-}  // namespace
-
-QFont TextFit::Face(const QFont& design, const QString& text, double room) {
-    QFont face = design;
-    for (double size = face.pointSizeF();
-         QFontMetricsF(face).horizontalAdvance(text) > room && size - kSizeStep >= kSmallestSize;) {
+// The largest face, from face's size down in quarter points, in which text is at most room
+// wide, or the smallest.
+QFont Shrunk(QFont face, const QString& text, double room) {
+    for (double size = face.pointSizeF(); TextFit::Width(face, text) > room && size - kSizeStep >= kSmallestSize;) {
         size -= kSizeStep;
         face.setPointSizeF(size);
     }
     return face;
+}
+
+// Whether a face draws smaller when asked for a smaller size: a face of a few fixed sizes (a
+// bitmap face, as "MS Sans Serif" is on Windows) draws in the nearest size it has, however small
+// the size asked for.
+bool Shrinks(QFont face, const QString& text) {
+    const double full = TextFit::Width(face, text);
+    face.setPointSizeF(face.pointSizeF() / 2);
+    return TextFit::Width(face, text) < 0.75 * full;
+}
+
+// The first face, the desktop's general face or one that writes Latin, that is not of fixed
+// pitch and shrinks, in design's style, at the
+// largest size up to design's in which text fits; design itself when there is none.
+QFont OutlineStandIn(const QFont& design, const QString& text, double room) {
+    // The desktop's own face first: a sans-serif face where the desktop has one.
+    QStringList families = QFontDatabase::families(QFontDatabase::Latin);
+    families.prepend(QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family());
+    for (const QString& family : families) {
+        // Outline faces only, by the font database's word and by the test: a database may take a
+        // face of fixed sizes for a scalable one.
+        if (QFontDatabase::isFixedPitch(family) || !QFontDatabase::isSmoothlyScalable(family)) continue;
+        QFont standIn(family);
+        standIn.setPointSizeF(design.pointSizeF());
+        standIn.setWeight(design.weight());
+        standIn.setItalic(design.italic());
+        // Smoothed, as the design's face is not: Windows draws an outline face without smoothing
+        // by its own rasterizer, which drops strokes of small glyphs.
+        standIn.setStyleStrategy(QFont::PreferAntialias);
+        if (!Shrinks(standIn, text)) continue;
+        // In whole pixels, the sizes that a rasterizer draws alike everywhere.
+        for (int pixels = QFontInfo(standIn).pixelSize(); pixels >= 1; --pixels) {
+            standIn.setPixelSize(pixels);
+            if (TextFit::Width(standIn, text) <= room) return standIn;
+        }
+    }
+    return design;
+}
+
+}  // namespace
+
+double TextFit::Width(const QFont& face, const QString& text) {
+    // A hinted face may lay out glyphs on whole pixels, wider than its exact advances: the text
+    // must fit both ways.
+    return std::max(QFontMetricsF(face).horizontalAdvance(text),
+                    static_cast<double>(QFontMetrics(face).horizontalAdvance(text)));
+}
+
+QFont TextFit::Face(const QFont& design, const QString& text, double room) {
+    const QFont face = Shrunk(design, text, room);
+    if (Width(face, text) <= room) return face;
+    // The design's face did not shrink enough: it has only a few fixed sizes. An outline face
+    // stands in for this text.
+    return OutlineStandIn(design, text, room);
 }
 
 int TextFit::RoomForText(const QLabel& label) {
@@ -41,7 +98,7 @@ void TextFit::FitCaption(QWidget* control) {
         // What the button draws besides its text (the option's indicator, the button's bevel and
         // padding) takes the same room in any face.
         text = button->text();
-        room = button->width() - (button->sizeHint().width() - QFontMetricsF(button->font()).horizontalAdvance(text));
+        room = button->width() - (button->sizeHint().width() - Width(button->font(), text));
     } else {
         return;
     }

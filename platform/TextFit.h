@@ -19,6 +19,9 @@ public:
     // wide; the smallest it goes to is 1 point.
     static QFont Face(const QFont& design, const QString& text, double room);
 
+    // The width of text in a face, in pixels, as the face may lay it out.
+    static double Width(const QFont& face, const QString& text);
+
     // The width that a label's text may take: its inside, less its margins and one pixel that a
     // rounded glyph edge may spill into.
     static int RoomForText(const QLabel& label);

@@ -81,6 +81,16 @@ QString Quoted(const QString& text) {
     return units < text.size() ? text.left(units) + QChar(0x2026) : text;
 }
 
+// Where the toolkit's catalogues are: the system's on Linux; on Windows, where the program comes
+// alone, the German one in its resources.
+QString ToolkitTranslations() {
+#ifdef _WIN32
+    return QStringLiteral(":/translations");
+#else
+    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+#endif
+}
+
 // The zone area's colour as designed: pure red.
 const QColor kZoneRed(255, 0, 0);
 
@@ -256,8 +266,7 @@ void frmTarvik::ApplyTextsBeyondCaptions(Language language) {
     if (language == Language::German) {
         if (!toolkitGermanLoaded_) {
             toolkitGermanLoaded_ = toolkitGerman_.load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"),
-                                                       QStringLiteral("_"),
-                                                       QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+                                                       QStringLiteral("_"), ToolkitTranslations());
         }
         if (toolkitGermanLoaded_) QCoreApplication::installTranslator(&toolkitGerman_);
     } else {

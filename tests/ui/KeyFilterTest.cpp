@@ -55,7 +55,10 @@ private slots:
         QTest::addColumn<int>("zeroDigit");
         QTest::newRow("comma") << "de_DE" << 44 << 0x30;
         QTest::newRow("full stop") << "en_US" << 46 << 0x30;
+        // On Windows keys arrive as codes of the ANSI code page, which has no Arabic separator.
+#ifndef _WIN32
         QTest::newRow("Arabic separator and Arabic-Indic digits") << "ar_EG" << 0x066B << 0x0660;
+#endif
     }
 
     void everyCode() {

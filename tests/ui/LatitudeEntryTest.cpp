@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
+#include <QFontInfo>
 #include <QTest>
 #include <QTimer>
 
@@ -97,16 +98,22 @@ private slots:
         QTest::newRow("two separators both pass") << "de_DE" << "1,,2" << "1,,2";
         QTest::newRow("signs, blank, exponent and letters dropped") << "de_DE" << "-4 5+e1x" << "451";
         QTest::newRow("other printable characters dropped") << "en_US" << "4;5'/*" << "45";
-        // The digits and the separator that the window itself writes under the locale.
+        // The digits and the separator that the window itself writes under the locale. On Windows
+        // keys arrive as codes of the ANSI code page, which has no Arabic separator: there start-up
+        // refuses such a separator (the locale module's tests show it).
+#ifndef _WIN32
         QTest::newRow("Persian digits and the Arabic separator") << "ks_IN" << "\u06F5\u06F2\u066B\u06F5"
                                                                   << "\u06F5\u06F2\u066B\u06F5";
         QTest::newRow("Arabic-Indic digits") << "ar_EG" << "\u0665\u0662\u066B\u0665" << "\u0665\u0662\u066B\u0665";
+#endif
         QTest::newRow("Tibetan digits") << "dz_BT" << "\u0F25\u0F22.\u0F25" << "\u0F25\u0F22.\u0F25";
         QTest::newRow("Devanagari digits") << "mr_IN" << "\u096B\u0968.\u096B" << "\u096B\u0968.\u096B";
         // A Latin keyboard has no key for the Arabic separator: its full stop and comma stand in,
-        // rather than being dropped and turning 52.5 into 525.
+        // rather than being dropped and turning 52.5 into 525. (Not on Windows, as above.)
+#ifndef _WIN32
         QTest::newRow("full stop for a separator the keyboard lacks") << "ps_AF" << "52.5" << "52.5";
         QTest::newRow("comma for a separator the keyboard lacks") << "fa_AF" << "52,5" << "52,5";
+#endif
         QTest::newRow("digits of another script dropped") << "de_DE" << "5\u0662" << "5";
     }
 
@@ -475,7 +482,14 @@ private slots:
                 QTest::mouseClick(button, Qt::LeftButton);
                 for (const char* name : {"lblPsi", "lblZ"}) {
                     auto* label = fixture.control<QLabel>(name);
-                    const QByteArray where = (locale.name() + QLatin1Char(' ') + label->text()).toUtf8();
+                    const QFontInfo face(label->font());
+                    const QByteArray where = (locale.name() + QLatin1Char(' ') + label->text() + QStringLiteral(" in ") +
+                                              face.family() + QLatin1Char(' ') + QString::number(face.pointSizeF()) +
+                                              QStringLiteral(" pt, ") +
+                                              QString::number(label->fontMetrics().horizontalAdvance(label->text())) +
+                                              QStringLiteral(" of ") + QString::number(label->contentsRect().width()) +
+                                              QStringLiteral(" px"))
+                                                 .toUtf8();
                     QVERIFY2(label->text() != QStringLiteral("Result psi") && label->text() != QStringLiteral("Result z"),
                              where.constData());
                     QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) < label->contentsRect().width(),

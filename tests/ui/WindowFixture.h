@@ -12,6 +12,16 @@
 #include "locale/DecimalSeparator.h"
 #include "ui/frmTarvik.h"
 
+#ifdef _WIN32
+// The offscreen platform finds faces only in the folder that QT_QPA_FONTDIR names, and Wine hands
+// no QT_ variables on: the tests point it at Windows' own folder of faces before the application
+// starts.
+inline const bool kWindowsFontFolderSet = [] {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_FONTDIR")) qputenv("QT_QPA_FONTDIR", qgetenv("WINDIR") + "\\Fonts");
+    return true;
+}();
+#endif
+
 // The published reference values carry 10 significant digits.
 inline bool MatchesTenDigits(double actual, double printed) { return WithinPrintedDigits(actual, printed, 10); }
 
@@ -23,7 +33,12 @@ public:
     explicit WindowFixture(const QString& localeName) {
         const QLocale locale(localeName);
         QLocale::setDefault(locale);
+        // In the narrow character set of the system's answer: the ANSI code page on Windows.
+#ifdef _WIN32
+        const QByteArray separator = locale.decimalPoint().toLocal8Bit();
+#else
         const QByteArray separator = locale.decimalPoint().toUtf8();
+#endif
         modTarvik::QueryDecimalSeparator(
             [separator](char* buffer, int) { std::copy_n(separator.constData(), separator.size(), buffer); });
         window_ = std::make_unique<tarvik::ui::frmTarvik>();
