@@ -1,5 +1,6 @@
 #include "cli/ZoneCommand.h"
 
+#include <cstdio>
 #include <exception>
 #include <memory>
 #include <new>
@@ -44,8 +45,15 @@ int ZoneCommand::Run(const std::vector<std::string>& arguments) {
     // What the program cannot go on from (no memory left, a fault of its own) ends it with a
     // message rather than an abort: status 1 once output has been written, which a caller must
     // not take for complete, and 2 before, as for a usage error.
+    // The message is made without allocating: there may be no memory left for it.
     const auto unexpected = [&session](const char* what) {
-        MessageText::Say(std::string("stopped by an unexpected error: ") + what);
+        char message[256];
+        std::snprintf(message, sizeof message, "tarvik-zone: stopped by an unexpected error: %s%s", what,
+                      OutputBuffer::kLineEnd);
+        try {
+            OutputBuffer::WriteAll(2, message);
+        } catch (...) {
+        }
         return session && session->WroteOutput() ? kLineFailed : kUsageError;
     };
     try {

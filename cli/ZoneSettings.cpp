@@ -95,8 +95,8 @@ int ZoneOptions::Read(const std::vector<std::string>& arguments, ZoneSettings& s
     app.add_option("--max-rows", given.maxRows)->check(CLI::PositiveNumber);
     CLI::Option* files = app.add_option("-i,--input-file", given.files);
     CLI::Option* column = app.add_option("--column", given.column)->check(CLI::PositiveNumber);
-    app.add_option("--delimiter", given.delimiter);
-    app.add_option("--comment", given.comment);
+    CLI::Option* delimiter = app.add_option("--delimiter", given.delimiter);
+    CLI::Option* comment = app.add_option("--comment", given.comment);
     app.add_flag("--csv", given.csv);
     app.add_flag("--header", given.header);
     app.add_option("--digits", given.digits)->check(CLI::Range(1, 17));
@@ -130,25 +130,25 @@ int ZoneOptions::Read(const std::vector<std::string>& arguments, ZoneSettings& s
     // --delimiter, which --csv takes too (a spreadsheet's CSV with semicolons). The decimal
     // separator may be the delimiter: numbers are then quoted.
     settings.delimiter = given.csv ? ',' : '\t';
-    if (app.count("--delimiter") > 0) {
-        const std::optional<char> delimiter = OneCharacter(given.delimiter);
-        if (!delimiter || *delimiter == '"' || *delimiter == '\n' || *delimiter == '\r') {
+    if (delimiter->count() > 0) {
+        const std::optional<char> character = OneCharacter(given.delimiter);
+        if (!character || *character == '"' || *character == '\n' || *character == '\r') {
             return Usage("--delimiter takes one character other than a quote or a line end, or \"tab\"");
         }
-        if (BelongsToNumbers(*delimiter)) {
+        if (BelongsToNumbers(*character)) {
             return Usage("--delimiter " + MessageText::Quoted(given.delimiter) +
                          " cannot be told from the numbers, which hold digits, signs and E");
         }
-        settings.delimiter = *delimiter;
+        settings.delimiter = *character;
     }
     settings.column = given.column;
-    if (app.count("--comment") > 0) {
-        const std::optional<char> comment = OneCharacter(given.comment);
-        if (!comment || *comment == '"' || *comment == settings.delimiter || IsDigit(*comment) ||
-            *comment == '\n' || *comment == '\r' || *comment == ' ' || *comment == '\t') {
+    if (comment->count() > 0) {
+        const std::optional<char> character = OneCharacter(given.comment);
+        if (!character || *character == '"' || *character == settings.delimiter || IsDigit(*character) ||
+            *character == '\n' || *character == '\r' || *character == ' ' || *character == '\t') {
             return Usage("--comment takes one character other than a digit, a quote, a blank or the delimiter");
         }
-        settings.comment = *comment;
+        settings.comment = *character;
     } else if (!settings.column) {
         settings.comment = '#';
     }
@@ -156,7 +156,7 @@ int ZoneOptions::Read(const std::vector<std::string>& arguments, ZoneSettings& s
     settings.digits = given.digits;
     settings.strict = given.strict;
 
-    if (app.count("--semi-major-axis") > 0) {
+    if (axis->count() > 0) {
         const std::optional<double> a = NumberText::ReadFinite(given.semiMajorAxis);
         if (!a || !(*a > 0.0)) {
             return Usage("--semi-major-axis " + MessageText::Quoted(given.semiMajorAxis) + " is not a length in metres above 0");
@@ -185,7 +185,7 @@ int ZoneOptions::Read(const std::vector<std::string>& arguments, ZoneSettings& s
 
     settings.latitudes = std::move(given.latitudes);
     settings.files = std::move(given.files);
-    if (app.count("--from") > 0) {
+    if (from->count() > 0) {
         DecimalGrid grid;
         const std::string problem = grid.Set(given.from, given.to, given.step, settings.decimalSeparator, given.maxRows);
         if (!problem.empty()) return Usage(problem);

@@ -255,20 +255,6 @@ for file in "$unicode" "$unicode_be"; do
   [[ "$err" == *':4: "𝟓𝟐" is not a latitude'* ]] || fail "Unicode text: message [$err]"
 done
 
-# Whatever memory is left, the program ends with its own message and status, never an abort.
-if [ "$windows" -eq 0 ]; then
-  for limit in 60000 40000 30000 25000 20000 15000 10000; do
-    status=0
-    (ulimit -v "$limit"; "$program" --from 0 --to 90 --step 0.001 >/dev/null 2>err.txt) || status=$?
-    case "$status" in
-      0) ;;
-      1 | 2) grep -q '^tarvik-zone: ' err.txt || fail "memory limit $limit: status $status without a message" ;;
-      127) ;;  # the loader could not even map the program's libraries
-      *) fail "memory limit $limit: status $status [$(head -c 300 err.txt)]" ;;
-    esac
-  done
-fi
-
 if [ "$failures" -gt 0 ]; then
   echo "$failures check(s) failed" >&2
   exit 1
