@@ -126,10 +126,8 @@ std::string DecimalGrid::Set(std::string_view from, std::string_view to, std::st
     // Every row is a latitude: the first and the last (the grid runs between them) lie between
     // the poles, as doubles.
     for (const std::uint64_t row : {std::uint64_t{0}, rows_ - 1}) {
-        const std::string text = RowText(row);
-        double value = 0.0;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (error != std::errc() || !(std::fabs(value) <= 90.0)) {
+        const std::optional<double> value = RowValue(row);
+        if (!value || !(std::fabs(*value) <= 90.0)) {
             rows_ = 0;
             return std::string(row == 0 ? "the table's first latitude" : "the table's last latitude") +
                    " is beyond the poles (-90 to 90)";
@@ -138,18 +136,19 @@ std::string DecimalGrid::Set(std::string_view from, std::string_view to, std::st
     return {};
 }
 
-std::string DecimalGrid::RowText(std::uint64_t row) const {
-    return Digits(from_ + static_cast<WideInteger>(row) * step_) + "e" + std::to_string(exponent_);
+std::optional<double> DecimalGrid::RowValue(std::uint64_t row) const {
+    // digits times 10^exponent, as the standard conversion reads it: rounded once, to nearest.
+    const std::string text = Digits(from_ + static_cast<WideInteger>(row) * step_) + "e" + std::to_string(exponent_);
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc()) return std::nullopt;
+    return value;
 }
 
 double DecimalGrid::At(std::uint64_t row) const {
-    // digits times 10^exponent, as the standard conversion reads it: rounded once, to nearest.
     // Set has checked that every row is a latitude; a row beyond the grid is the caller's fault.
     if (row >= rows_) throw std::out_of_range("the table has no row " + std::to_string(row + 1));
-    const std::string text = RowText(row);
-    double value = 0.0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
+    return *RowValue(row);
 }
 
 }  // namespace tarvik::cli

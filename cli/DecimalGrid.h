@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,8 +27,8 @@ public:
     double At(std::uint64_t row) const;
 
 private:
-    // The row's value as a decimal text with an exponent, exact.
-    std::string RowText(std::uint64_t row) const;
+    // The double nearest the row's exact decimal value; nothing beyond the range of doubles.
+    std::optional<double> RowValue(std::uint64_t row) const;
 
     // Values are whole multiples of 10^exponent_.
     WideInteger from_ = 0;

@@ -76,32 +76,15 @@ bool LineReader::FillFromUtf16(std::size_t room) {
             return static_cast<char16_t>(encoding_ == Encoding::kUtf16LittleEndian ? first | (second << 8)
                                                                                     : (first << 8) | second);
         };
+        // Whole units, less a first half of a pair that the read cut; Utf8Text decodes them.
         std::size_t at = 0;
-        while (at + 2 <= have) {
-            const char16_t code = unit(at);
-            if (code >= 0xD800 && code <= 0xDBFF) {
-                if (at + 4 > have) {
-                    if (!last) break;  // the other half comes with the next read
-                    decoded.append(kReplacement);
-                    at += 2;
-                    continue;
-                }
-                const char16_t low = unit(at + 2);
-                if (low >= 0xDC00 && low <= 0xDFFF) {
-                    Utf8Text::Append(0x10000 + ((static_cast<char32_t>(code) - 0xD800) << 10) + (low - 0xDC00), decoded);
-                    at += 4;
-                } else {
-                    decoded.append(kReplacement);
-                    at += 2;
-                }
-            } else if (code >= 0xDC00 && code <= 0xDFFF) {
-                decoded.append(kReplacement);
-                at += 2;
-            } else {
-                Utf8Text::Append(code, decoded);
-                at += 2;
-            }
+        std::u16string units;
+        for (; at + 2 <= have; at += 2) units += unit(at);
+        if (!last && !units.empty() && units.back() >= 0xD800 && units.back() <= 0xDBFF) {
+            units.pop_back();  // the other half comes with the next read
+            at -= 2;
         }
+        decoded += Utf8Text::FromUtf16(units);
         if (last && at < have) {
             decoded.append(kReplacement);  // an odd byte at the end
             at = have;

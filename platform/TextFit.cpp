@@ -37,8 +37,8 @@ bool Shrinks(QFont face, const QString& text) {
 }
 
 // The first face, the desktop's general face or one that writes Latin, that is not of fixed
-// pitch and shrinks, in design's style, at the
-// largest size up to design's in which text fits; design itself when there is none.
+// pitch and shrinks, in design's style, at the largest size up to design's in which text fits;
+// design itself when there is none.
 QFont OutlineStandIn(const QFont& design, const QString& text, double room) {
     // The desktop's own face first: a sans-serif face where the desktop has one.
     QStringList families = QFontDatabase::families(QFontDatabase::Latin);
