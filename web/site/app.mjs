@@ -1,0 +1,164 @@
+// The calculator page: the window's controls and behaviour in a browser. The numbers follow the
+// browser's language (navigator.language) as the window's follow the system's regional settings;
+// the captions follow the language options, English until one is chosen.
+import { load, CalculationError } from './tarvik.mjs';
+import { LocaleNumbers } from './numbers.mjs';
+import { CAPTIONS, UNIT_TIPS, NOT_A_LATITUDE, CALCULATION_FAILED, OK, ENGLISH, GERMAN } from './texts.mjs';
+
+const element = (id) => document.getElementById(id);
+const numbers = new LocaleNumbers(navigator.language);
+
+const box = element('txtPhi');
+const button = element('Command1');
+const psiValue = element('lblPsi');
+const zoneValue = element('lblZ');
+const options = [element('optLanguage0-button'), element('optLanguage1-button')];
+const dialog = element('warning');
+
+// The language of the captions: the checked option, English while neither is (as at start).
+const currentLanguage = () => (options[1].checked && !options[0].checked ? GERMAN : ENGLISH);
+
+function caption(id) {
+  return element(id).textContent;
+}
+
+function setCaption(id, text) {
+  const target = element(id);
+  const legend = target.tagName === 'FIELDSET' ? target.querySelector('legend') : null;
+  (legend ?? target).textContent = text;
+}
+
+function applyLanguage() {
+  const language = currentLanguage();
+  for (const row of CAPTIONS) setCaption(row[0], row[1 + language]);
+  document.title = CAPTIONS[0][1 + language];
+  element('warningTitle').textContent = document.title;
+  element('warningOk').textContent = OK[language];
+  for (const [id, english, german] of UNIT_TIPS) element(id).title = language === GERMAN ? german : english;
+  document.documentElement.lang = language === GERMAN ? 'de' : 'en';
+}
+
+// The first 40 characters of what the user typed, with an ellipsis where there was more.
+function quoted(text) {
+  const characters = [...text];
+  return characters.length > 40 ? `${characters.slice(0, 40).join('')}\u2026` : text;
+}
+
+const fill = (template, first, second) => template.replace('%1', () => first).replace('%2', () => second);
+
+// A warning over the page; afterwards the box has the focus and its text is selected, so that the
+// next key typed replaces it.
+function warn(message) {
+  element('warningText').textContent = message;
+  dialog.addEventListener('close', () => box.focus(), { once: true });
+  dialog.showModal();
+  element('warningOk').focus();
+}
+
+function announce(text) {
+  // The same text twice in a row is still heard: the region is emptied first.
+  const region = element('announcement');
+  region.textContent = '';
+  requestAnimationFrame(() => { region.textContent = text; });
+}
+
+let tarvik = null;
+
+function calculate() {
+  if (tarvik === null) return;
+  const text = box.value;
+  const language = currentLanguage();
+  const phi = numbers.read(text);
+  if (phi === undefined) {
+    warn(fill(NOT_A_LATITUDE[language], quoted(text), numbers.designed('52,5')));
+    return;
+  }
+  let result;
+  try {
+    result = tarvik.zone(phi);
+  } catch (error) {
+    if (!(error instanceof CalculationError)) throw error;
+    warn(fill(CALCULATION_FAILED[language], quoted(text), error.message));
+    return;
+  }
+  // Both results are there before either is shown.
+  psiValue.value = numbers.text(result.psi);
+  zoneValue.value = numbers.text(result.z);
+  announce(`${caption('zlbPsi')} ${psiValue.value}, ${caption('zlbZ')} ${zoneValue.value}`);
+}
+
+// The key filter. Typed and composed text keeps the separator, the stand-ins for it and the
+// digits and loses everything else; pasted and dropped text passes unfiltered, as in the window.
+const FILTERED_INPUT = new Set(['insertText', 'insertReplacementText']);
+
+box.addEventListener('beforeinput', (event) => {
+  if (!FILTERED_INPUT.has(event.inputType) || event.data === null) return;
+  if (![...event.data].every((c) => numbers.typeable(c))) event.preventDefault();
+});
+
+// Text that an input method or a dead key composes cannot be refused while it is composed; what
+// it commits goes through the same filter, and the caret stays where the kept text ends.
+let beforeComposition = null;
+box.addEventListener('compositionstart', () => {
+  beforeComposition = { value: box.value, start: box.selectionStart, end: box.selectionEnd };
+});
+box.addEventListener('compositionend', (event) => {
+  const before = beforeComposition;
+  beforeComposition = null;
+  if (before === null || event.data === null) return;
+  const kept = [...event.data].filter((c) => numbers.typeable(c)).join('');
+  if (kept === event.data) return;
+  box.value = before.value.slice(0, before.start) + kept + before.value.slice(before.end);
+  const caret = before.start + kept.length;
+  box.setSelectionRange(caret, caret);
+});
+
+box.addEventListener('keydown', (event) => {
+  if (event.key === 'Enter' && !event.isComposing) {
+    event.preventDefault();
+    calculate();
+  }
+});
+
+// Each time the box or a value receives the focus its whole text is selected. A click that
+// brought the focus keeps that selection instead of placing the caret.
+function selectOnFocus(field) {
+  let selectedByFocus = false;
+  field.addEventListener('focus', () => {
+    field.select();
+    selectedByFocus = true;
+  });
+  field.addEventListener('mouseup', (event) => {
+    if (selectedByFocus && field.selectionStart === field.selectionEnd) {
+      event.preventDefault();
+      field.select();
+    }
+    selectedByFocus = false;
+  });
+  field.addEventListener('blur', () => { selectedByFocus = false; });
+}
+for (const field of [box, psiValue, zoneValue, element('lblA'), element('lblF'), element('lblB'), element('lblE')]) {
+  selectOnFocus(field);
+}
+
+button.addEventListener('click', calculate);
+for (const option of options) option.addEventListener('change', applyLanguage);
+element('warningOk').addEventListener('click', () => dialog.close());
+
+// The designed numbers with the user's digits and separator.
+element('lblA').value = numbers.designed('6377397,155');
+element('lblF').value = numbers.designed('0,003342773182');
+box.value = numbers.designed('45,0');
+
+// The single-file page brings the module's bytes along; the site's page fetches them.
+const moduleBytes = globalThis.tarvikModuleBytes;
+load(moduleBytes ? { wasmBinary: moduleBytes } : {}).then((library) => {
+  tarvik = library;
+  element('lblB').value = numbers.text(library.constants.b);
+  element('lblE').value = numbers.text(library.constants.e);
+  document.body.dataset.ready = 'true';
+});
+
+if ('serviceWorker' in navigator && location.protocol.startsWith('http')) {
+  navigator.serviceWorker.register('sw.js');
+}
