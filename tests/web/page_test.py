@@ -194,6 +194,28 @@ class EnglishSettings(PageTest):
         box.send_keys(".")
         self.assertEqual(box.get_attribute("value"), "1.5.2")
 
+    def test_composed_text_through_the_same_filter(self):
+        self.open()
+        box = self.element("txtPhi")
+        self.type_into_box("12")
+        self.driver.execute_script("arguments[0].setSelectionRange(1, 1);", box)
+        compose = lambda text: (
+            self.driver.execute_cdp_cmd("Input.imeSetComposition", {"text": text, "selectionStart": len(text),
+                                                                    "selectionEnd": len(text)}),
+            self.driver.execute_cdp_cmd("Input.insertText", {"text": text}))
+        # A dead key's letter is dropped, the caret where it was.
+        compose("\u00E4")
+        self.assertEqual((box.get_attribute("value"), self.selection("txtPhi")), ("12", [1, 1]))
+        # A digit composed with a letter keeps the digit only.
+        compose("5x")
+        self.assertEqual((box.get_attribute("value"), self.selection("txtPhi")), ("152", [2, 2]))
+        # An input method's full-width text passes, as its codes do in the window, and reads as a number.
+        self.type_into_box("")
+        compose("\uFF15\uFF12\uFF0E\uFF15")
+        self.assertEqual(box.get_attribute("value"), "\uFF15\uFF12\uFF0E\uFF15")
+        box.send_keys(Keys.ENTER)
+        self.assertEqual(self.value("lblPsi"), "52.3145300315623")
+
     def test_pasted_text_is_not_filtered(self):
         self.open()
         self.set_clipboard("-45")

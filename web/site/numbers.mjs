@@ -150,13 +150,21 @@ export class LocaleNumbers {
     return pieces.sort((x, y) => y[0].length - x[0].length);
   }
 
-  // Whether the key filter lets a typed character into the latitude box: the decimal separator
-  // (its first character), "." and "," where they stand for it, and digits, ASCII or the
-  // language's own.
+  // Whether the key filter lets a typed character into the latitude box. Each of its UTF-16 units
+  // must pass, as each reaches the window's filter as a 16-bit key code: the decimal separator
+  // (its first character), "." and "," where they stand for it, digits (ASCII or the language's
+  // own), and the control codes, among which the window's filter counts every code from 0x8000
+  // up, which is negative as a 16-bit number (full-width digits and marks of East Asian input
+  // methods among them).
   typeable(character) {
-    const code = character.codePointAt(0);
-    if (code === this.separator.codePointAt(0)) return true;
-    if ((character === '.' || character === ',') && this.separatorHasStandIns) return true;
-    return (code >= 0x30 && code <= 0x39) || (code >= this.zero && code <= this.zero + 9);
+    for (let i = 0; i < character.length; i += 1) {
+      const unit = character.charCodeAt(i);
+      const passes = unit === this.separator.charCodeAt(0) ||
+        ((unit === 0x2e || unit === 0x2c) && this.separatorHasStandIns) ||
+        (unit >= 0x30 && unit <= 0x39) || (unit >= this.zero && unit <= this.zero + 9) ||
+        unit < 0x20 || unit >= 0x8000;
+      if (!passes) return false;
+    }
+    return true;
   }
 }
