@@ -78,7 +78,7 @@ replace(/<meta http-equiv="Content-Security-Policy" content="[^"]*">/u,
   `<meta http-equiv="Content-Security-Policy" content="${policy}">`);
 replace(/<link rel="manifest"[^>]*>\n/u, '');
 replace(/<link rel="apple-touch-icon"[^>]*>\n/u, '');
-replace(/<link rel="modulepreload"[^>]*>\n/u, '');
+replace(/(?:<link rel="(?:modulepreload|preload)"[^>]*>\n)+/u, '');
 replace(/href="icon-32\.png"/u, `href="${icon}"`);
 replace(/<link rel="stylesheet" href="tarvik\.css">/u, `<style>${style}</style>`);
 replace(/<script type="module" src="app\.mjs"><\/script>/u, `<script type="module">${bundle}</script>`);

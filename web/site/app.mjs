@@ -157,6 +157,7 @@ load(moduleBytes ? { wasmBinary: moduleBytes } : {}).then((library) => {
   element('lblB').value = numbers.text(library.constants.b);
   element('lblE').value = numbers.text(library.constants.e);
   document.body.dataset.ready = 'true';
+  performance.mark('tarvik-ready');
 });
 
 if ('serviceWorker' in navigator && location.protocol.startsWith('http')) {

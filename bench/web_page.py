@@ -1,0 +1,96 @@
+#!/usr/bin/python3
+"""The page in headless Chromium: from navigation to a calculator that answers (the WebAssembly
+module instantiated, a, f, b and e shown, the page loaded), against the same page without
+WebAssembly (b and e written in its HTML, no script), the floor; on a cold cache (cleared before
+each load) and a warm one (the browser's cache of the load before). The service worker is bypassed
+in both, so that both pages take their files the same way. Then one calculation: from the click
+to both results shown (the frame after the click).
+
+    web_page.py SITE SERVE ROUNDS    prints the medians and the ratios
+"""
+import pathlib
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.support.ui import WebDriverWait
+
+site, serve, rounds = pathlib.Path(sys.argv[1]), sys.argv[2], int(sys.argv[3])
+work = pathlib.Path(tempfile.mkdtemp())
+shutil.copytree(site, work / "site")
+page = (site / "index.html").read_text()
+floor = (page.replace('id="lblB" class="value pair" readonly tabindex="-1" value=""',
+                      'id="lblB" class="value pair" readonly tabindex="-1" value="6356078.9628193"')
+             .replace('id="lblE" class="value" readonly tabindex="-1" value=""',
+                      'id="lblE" class="value" readonly tabindex="-1" value="0.0816968312203958"')
+             .replace('<link rel="modulepreload" href="app.mjs">\n', "")
+             .replace('<script type="module" src="app.mjs"></script>\n', "")
+             .replace("<body>", '<body data-ready="true">'))
+floor = re.sub(r'<link rel="(?:modulepreload|preload)"[^>]*>\n', "", floor)
+assert floor.count("6356078.9628193") == 1 and ".mjs" not in floor and ".wasm" not in floor
+(work / "site" / "floor.html").write_text(floor)
+
+server = subprocess.Popen([sys.executable, serve, str(work / "site")], stdout=subprocess.PIPE, text=True)
+address = server.stdout.readline().strip()
+options = webdriver.ChromeOptions()
+options.binary_location = "/usr/bin/chromium"
+for argument in ("--headless=new", "--no-sandbox", "--disable-dev-shm-usage"):
+    options.add_argument(argument)
+options.add_experimental_option("prefs", {"intl.accept_languages": "en-US"})
+driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+driver.execute_cdp_cmd("Network.enable", {})
+driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": True})
+
+READY = """
+    const navigation = performance.getEntriesByType('navigation')[0];
+    const mark = performance.getEntriesByName('tarvik-ready')[0];
+    return Math.max(navigation.loadEventEnd, mark ? mark.startTime : 0);"""
+
+
+def load(name, cold):
+    if cold:
+        driver.execute_cdp_cmd("Network.clearBrowserCache", {})
+    driver.get("about:blank")
+    driver.get(address + name)
+    WebDriverWait(driver, 20).until(lambda d: d.execute_script(
+        "return document.body.dataset.ready === 'true' && document.readyState === 'complete' && "
+        "performance.getEntriesByType('navigation')[0].loadEventEnd > 0"))
+    return driver.execute_script(READY)
+
+
+try:
+    times = {}
+    for cache in ("cold", "warm"):
+        for name in ("index.html", "floor.html"):
+            load(name, cold=False)  # the first load of each is left out
+        for round in range(rounds):
+            # Alternating, each round starting with the other page.
+            order = ("index.html", "floor.html") if round % 2 == 0 else ("floor.html", "index.html")
+            for name in order:
+                times.setdefault((cache, name), []).append(load(name, cold=cache == "cold"))
+    for cache in ("cold", "warm"):
+        page_ms = statistics.median(times[(cache, "index.html")])
+        floor_ms = statistics.median(times[(cache, "floor.html")])
+        print(f"{cache} cache: page {page_ms:.1f} ms, floor {floor_ms:.1f} ms, ratio {page_ms / floor_ms:.3f} "
+              f"(median of {rounds})")
+
+    load("index.html", cold=False)
+    clicks = []
+    for round in range(rounds):
+        clicks.append(driver.execute_async_script("""
+            const done = arguments[0];
+            const box = document.getElementById('txtPhi');
+            box.value = String(10 + arguments[1]) + '.5';
+            const start = performance.now();
+            document.getElementById('Command1').click();
+            requestAnimationFrame(() => setTimeout(() => done(performance.now() - start), 0));""", round))
+    print(f"one calculation, click to both results shown: {statistics.median(clicks):.2f} ms (median of {rounds})")
+finally:
+    driver.quit()
+    server.terminate()
+    shutil.rmtree(work)
