@@ -83,13 +83,15 @@ try:
     clicks = []
     for round in range(rounds):
         clicks.append(driver.execute_async_script("""
-            const done = arguments[0];
+            const [round, done] = arguments;
             const box = document.getElementById('txtPhi');
-            box.value = String(10 + arguments[1]) + '.5';
+            box.value = String(10 + round) + '.5';
             const start = performance.now();
             document.getElementById('Command1').click();
-            requestAnimationFrame(() => setTimeout(() => done(performance.now() - start), 0));""", round))
-    print(f"one calculation, click to both results shown: {statistics.median(clicks):.2f} ms (median of {rounds})")
+            const handled = performance.now() - start;
+            requestAnimationFrame(() => setTimeout(() => done([handled, performance.now() - start]), 0));""", round))
+    print(f"one calculation: the click's handler {statistics.median(c[0] for c in clicks):.3f} ms, to both results "
+          f"painted {statistics.median(c[1] for c in clicks):.2f} ms (median of {rounds})")
 finally:
     driver.quit()
     server.terminate()
