@@ -62,10 +62,18 @@ function announce(text) {
   requestAnimationFrame(() => { region.textContent = text; });
 }
 
+// The library, once its WebAssembly module is instantiated. The single-file page brings the
+// module's bytes along; the site's page fetches them.
 let tarvik = null;
+const moduleBytes = globalThis.tarvikModuleBytes;
+const loading = load(moduleBytes ? { wasmBinary: moduleBytes } : {});
 
 function calculate() {
-  if (tarvik === null) return;
+  if (tarvik === null) {
+    // Asked for before the module is ready (a fast Enter on a slow line): answered when it is.
+    loading.then(calculate);
+    return;
+  }
   const text = box.value;
   const language = currentLanguage();
   const phi = numbers.read(text);
@@ -150,9 +158,7 @@ element('lblA').value = numbers.designed('6377397,155');
 element('lblF').value = numbers.designed('0,003342773182');
 box.value = numbers.designed('45,0');
 
-// The single-file page brings the module's bytes along; the site's page fetches them.
-const moduleBytes = globalThis.tarvikModuleBytes;
-load(moduleBytes ? { wasmBinary: moduleBytes } : {}).then((library) => {
+loading.then((library) => {
   tarvik = library;
   element('lblB').value = numbers.text(library.constants.b);
   element('lblE').value = numbers.text(library.constants.e);

@@ -49,7 +49,6 @@ export class LocaleNumbers {
   // Intl's own default need not follow the browser's language.
   constructor(language) {
     const plain = new Intl.NumberFormat(language, { useGrouping: false });
-    this.language = plain.resolvedOptions().locale;
     this.zero = plain.format(0).codePointAt(0);
     this.separator = part(plain.formatToParts(1.5), 'decimal') || '.';
     this.minus = part(plain.formatToParts(-1), 'minusSign') || '-';
