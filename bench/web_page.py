@@ -12,13 +12,13 @@ import pathlib
 import re
 import shutil
 import statistics
-import subprocess
 import sys
 import tempfile
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.support.ui import WebDriverWait
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "tests" / "web"))
+from browser import Server, chromium  # noqa: E402  (the tests' helpers, found above)
 
 site, serve, rounds = pathlib.Path(sys.argv[1]), sys.argv[2], int(sys.argv[3])
 work = pathlib.Path(tempfile.mkdtemp())
@@ -35,14 +35,9 @@ floor = re.sub(r'<link rel="(?:modulepreload|preload)"[^>]*>\n', "", floor)
 assert floor.count("6356078.9628193") == 1 and ".mjs" not in floor and ".wasm" not in floor
 (work / "site" / "floor.html").write_text(floor)
 
-server = subprocess.Popen([sys.executable, serve, str(work / "site")], stdout=subprocess.PIPE, text=True)
-address = server.stdout.readline().strip()
-options = webdriver.ChromeOptions()
-options.binary_location = "/usr/bin/chromium"
-for argument in ("--headless=new", "--no-sandbox", "--disable-dev-shm-usage"):
-    options.add_argument(argument)
-options.add_experimental_option("prefs", {"intl.accept_languages": "en-US"})
-driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+server = Server(serve, work / "site")
+address = server.address
+driver = chromium("en-US")
 driver.execute_cdp_cmd("Network.enable", {})
 driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": True})
 
@@ -94,5 +89,5 @@ try:
           f"painted {statistics.median(c[1] for c in clicks):.2f} ms (median of {rounds})")
 finally:
     driver.quit()
-    server.terminate()
+    server.stop()
     shutil.rmtree(work)

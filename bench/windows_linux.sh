@@ -8,10 +8,11 @@
 set -euo pipefail
 linux=$1 windows=$2 count=${3:-4000}
 runner=$(cd "$(dirname "${BASH_SOURCE[0]}")/../cmake" && pwd)/wine-run
+support=$(cd "$(dirname "${BASH_SOURCE[0]}")/../tests/support" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"   # a relative name, which the Windows program reads under Wine too
-awk -v n="$count" 'BEGIN { srand(20261213); for (i = 0; i < n; i++) printf "%.*f\n", int(rand() * 12), rand() * 180 - 90 }' >random.txt
+"$support/random_latitudes.sh" "$count" >random.txt
 "$linux" -i random.txt >linux.txt
 "$runner" "$windows" -i random.txt | tr -d '\r' >windows.txt
 cmp -s <(cut -f 1 linux.txt) <(cut -f 1 windows.txt) || { echo "the two builds read other latitudes" >&2; exit 1; }

@@ -7,6 +7,7 @@
 set -uo pipefail
 program=$1 checker=$2
 data=$(cd "$(dirname "${BASH_SOURCE[0]}")/data" && pwd)
+support=$(cd "$(dirname "${BASH_SOURCE[0]}")/../support" && pwd)
 shift 2
 runner=("$@")
 windows=0
@@ -189,7 +190,7 @@ fi
 
 # Every value as the computation library gives it: the published latitudes and a few thousand
 # others, read back from the shortest texts.
-awk 'BEGIN { srand(20261213); for (i = 0; i < 4000; i++) printf "%.*f\n", int(rand() * 12), rand() * 180 - 90 }' >random.txt
+"$support/random_latitudes.sh" >random.txt
 printf '%s\n' 0 30 45 60 90 -45 -90 >>random.txt
 zone -i random.txt
 expect "random: status" 0 "$status"

@@ -9,9 +9,10 @@ node=$1 site=$2 zone=$3
 [ -x "$zone" ] || { echo "FAIL: no native tarvik-zone to compare with ($zone)" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-awk 'BEGIN { srand(20261213); for (i = 0; i < 4000; i++) printf "%.*f\n", int(rand() * 12), rand() * 180 - 90 }
-     BEGIN { srand(20261214); for (i = 0; i < 20000; i++) printf "%.*f\n", 3 + int(rand() * 10), 60 + rand() * 30 }' \
-  >"$work/latitudes.txt"
+{
+  "$(dirname "${BASH_SOURCE[0]}")/../support/random_latitudes.sh"
+  awk 'BEGIN { srand(20261214); for (i = 0; i < 20000; i++) printf "%.*f\n", 3 + int(rand() * 10), 60 + rand() * 30 }'
+} >"$work/latitudes.txt"
 { "$zone" --digits 15 -i "$work/latitudes.txt"; "$zone" --digits 15 --from -90 --to 90 --step 0.5; } >"$work/window.txt"
 "$zone" --digits 17 -i "$work/latitudes.txt" >"$work/exact.txt"
 "$node" "$(dirname "${BASH_SOURCE[0]}")/number_texts.mjs" "$site" "$work/window.txt" "$work/exact.txt"

@@ -10,19 +10,15 @@ test tools (axe-core), SERVE the site's server (web/serve.py).
 """
 import gzip
 import json
-import os
 import pathlib
-import subprocess
 import sys
-import time
 import unittest
 
-from selenium import webdriver
-from selenium.common.exceptions import TimeoutException
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
+
+from browser import Server, chromium, wait_until_ready
 
 SITE, SINGLE_FILE, TOOLS, SERVE = (pathlib.Path(a) for a in sys.argv[1:5])
 
@@ -42,34 +38,8 @@ GERMAN = {
 }
 
 
-class Server:
-    """The site's server on a free port of 127.0.0.1."""
-
-    def __init__(self):
-        self.process = subprocess.Popen([sys.executable, str(SERVE), str(SITE)], stdout=subprocess.PIPE, text=True)
-        self.address = self.process.stdout.readline().strip()
-
-    def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            self.process.wait()
-            self.process.stdout.close()
-
-
-def chromium(language, width=1024, height=900, dark=False):
-    options = webdriver.ChromeOptions()
-    options.binary_location = "/usr/bin/chromium"
-    for argument in ("--headless=new", "--no-sandbox", "--disable-dev-shm-usage", f"--window-size={width},{height}"):
-        options.add_argument(argument)
-    # Headless Chromium ignores --lang; the preference sets navigator.language.
-    options.add_experimental_option("prefs", {"intl.accept_languages": language})
-    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
-    driver.execute_cdp_cmd("Browser.grantPermissions", {"permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
-    if dark:
-        driver.execute_cdp_cmd("Emulation.setEmulatedMedia",
-                               {"features": [{"name": "prefers-color-scheme", "value": "dark"}]})
-    return driver
+def site_server():
+    return Server(SERVE, SITE)
 
 
 def phone(driver):
@@ -91,7 +61,7 @@ class PageTest(unittest.TestCase):
     language = "en-US"
 
     def setUp(self):
-        self.server = Server()
+        self.server = site_server()
         self.driver = chromium(self.language)
         self.addCleanup(self.driver.quit)
         self.addCleanup(self.server.stop)
@@ -101,7 +71,7 @@ class PageTest(unittest.TestCase):
         self.wait_until_ready()
 
     def wait_until_ready(self):
-        WebDriverWait(self.driver, 20).until(lambda d: d.execute_script("return document.body.dataset.ready === 'true'"))
+        wait_until_ready(self.driver)
 
     def element(self, name):
         return self.driver.find_element(By.ID, name)
@@ -369,11 +339,11 @@ class GermanSettings(PageTest):
 
 class OtherSettings(unittest.TestCase):
     def test_arabic_digits_shown_and_read_with_latin_stand_ins(self):
-        server = Server()
+        server = site_server()
         driver = chromium("ar-EG")
         try:
             driver.get(server.address)
-            WebDriverWait(driver, 20).until(lambda d: d.execute_script("return document.body.dataset.ready === 'true'"))
+            wait_until_ready(driver)
             value = lambda name: driver.find_element(By.ID, name).get_attribute("value")
             self.assertEqual(value("lblA"), "\u0666\u0663\u0667\u0667\u0663\u0669\u0667\u066B\u0661\u0665\u0665")
             box = driver.find_element(By.ID, "txtPhi")
@@ -386,7 +356,7 @@ class OtherSettings(unittest.TestCase):
             server.stop()
 
     def test_red_zone_readable_in_both_schemes(self):
-        server = Server()
+        server = site_server()
         try:
             for dark in (False, True):
                 driver = chromium("en-US", dark=dark)

@@ -7,6 +7,6 @@ node=$1 library=$2 zone=$3
 [ -x "$zone" ] || { echo "FAIL: no native tarvik-zone to compare with ($zone)" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-awk 'BEGIN { srand(20261213); for (i = 0; i < 4000; i++) printf "%.*f\n", int(rand() * 12), rand() * 180 - 90 }' >"$work/random.txt"
+"$(dirname "${BASH_SOURCE[0]}")/../support/random_latitudes.sh" >"$work/random.txt"
 { "$zone" --digits 17 -i "$work/random.txt"; "$zone" --digits 17 --from -90 --to 90 --step 0.5; } >"$work/native.txt"
 "$node" "$(dirname "${BASH_SOURCE[0]}")/same_digits.mjs" "$library" "$work/native.txt"
