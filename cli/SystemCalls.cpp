@@ -78,6 +78,20 @@ std::vector<std::string> SystemCalls::Arguments(int argc, wchar_t* argv[]) {
 }
 #endif
 
+int SystemCalls::ReadableFile(const std::string& path) {
+#ifdef _WIN32
+    struct _stat64 about {};
+    if (_wstat64(Wide(path).c_str(), &about) != 0) return errno;
+    if ((about.st_mode & _S_IFMT) == _S_IFDIR) return EISDIR;
+    return _waccess(Wide(path).c_str(), 4) == 0 ? 0 : errno;
+#else
+    struct stat about {};
+    if (stat(path.c_str(), &about) != 0) return errno;
+    if (S_ISDIR(about.st_mode)) return EISDIR;
+    return access(path.c_str(), R_OK) == 0 ? 0 : errno;
+#endif
+}
+
 int SystemCalls::OpenForReading(const std::string& path) {
 #ifdef _WIN32
     return _wopen(Wide(path).c_str(), _O_RDONLY | _O_BINARY);

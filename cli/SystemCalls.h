@@ -33,6 +33,11 @@ public:
     static std::vector<std::string> Arguments(int argc, wchar_t* argv[]);
 #endif
 
+    // Whether a file can be read, found out without opening it (opening a named pipe would take
+    // what its writer wrote, or wait for a writer): 0 when it can, EISDIR for a folder, or the
+    // error that opening it would meet (ENOENT, EACCES, ...). path is UTF-8.
+    static int ReadableFile(const std::string& path);
+
     // A file opened for reading, or -1 with errno set; path is UTF-8.
     static int OpenForReading(const std::string& path);
     static bool IsFolder(int descriptor);

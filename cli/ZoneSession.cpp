@@ -22,19 +22,25 @@ struct Stop {
     int status;
 };
 
+// Stops the run with a message for a named input that cannot be read: error is the one that opening
+// it met, or EISDIR for a folder.
+[[noreturn]] void Unreadable(const std::string& name, int error) {
+    if (error == EISDIR) {
+        MessageText::Say("cannot read " + MessageText::Escaped(name) + ": it is a folder");
+    } else {
+        MessageText::Say("cannot open " + MessageText::Escaped(name) + ": " + std::strerror(error));
+    }
+    throw Stop{kUsageError};
+}
+
 // A named input, open for reading while it lives; one that cannot be opened, or is a folder,
 // stops the run.
 struct InputFile {
     explicit InputFile(const std::string& name) : descriptor(SystemCalls::OpenForReading(name)) {
-        if (descriptor < 0) {
-            const int error = errno;
-            MessageText::Say("cannot open " + MessageText::Escaped(name) + ": " + std::strerror(error));
-            throw Stop{kUsageError};
-        }
+        if (descriptor < 0) Unreadable(name, errno);
         if (SystemCalls::IsFolder(descriptor)) {
             SystemCalls::Close(descriptor);
-            MessageText::Say("cannot read " + MessageText::Escaped(name) + ": it is a folder");
-            throw Stop{kUsageError};
+            Unreadable(name, EISDIR);
         }
     }
     ~InputFile() { SystemCalls::Close(descriptor); }
@@ -123,12 +129,13 @@ int ZoneSession::Table() {
 int ZoneSession::Files() {
     const std::vector<std::string> names = settings_.files.empty() ? std::vector<std::string>{"-"} : settings_.files;
     // Every input is checked before any is read, so that a wrong name ends the run before it has
-    // written half its output; each is then opened only while it is read, so that a run over more
-    // files than a process may hold open at once reads them all.
+    // written half its output; each is then opened once, only while it is read, so that a run over
+    // more files than a process may hold open at once reads them all. The check opens nothing: a
+    // named pipe opened and closed by it would lose what its writer wrote, and the open that reads
+    // it would then wait for a writer that never comes.
     for (const std::string& name : names) {
-        if (name != "-") {
-            const InputFile check(name);
-        }
+        if (name == "-") continue;
+        if (const int error = SystemCalls::ReadableFile(name)) Unreadable(name, error);
     }
     if (!settings_.column) WriteHeader();
     for (const std::string& name : names) {

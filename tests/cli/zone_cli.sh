@@ -295,6 +295,29 @@ expect "2,000 inputs: status" 0 "$status"
 expect "2,000 inputs: a line each" 2000 "$(grep -c . <<<"$out")"
 expect "2,000 inputs: the last one read" 20 "$(tail -n 1 <<<"$out" | cut -f 1)"
 
+# Named pipes and process substitution, as scripts feed a program: a writer that writes at once
+# and goes (here before the program has opened the pipe's other end, as often happens) leaves its
+# lines in the pipe, and an input opened twice would lose them and then wait for ever for a writer.
+# Repeated, so that the writer's going meets every moment of the program's start.
+if [ "$windows" -eq 0 ]; then
+  mkfifo pipe
+  hung=0 lost=0
+  for i in $(seq 30); do
+    (printf '10\n20\n30\n' >pipe &)
+    [ $((i % 2)) -eq 0 ] && sleep 0.05
+    timeout 10 "$program" -i pipe >fifo.out 2>fifo.err
+    case $? in
+      0) [ "$(cut -f 1 fifo.out | tr '\n' ' ')" = "10 20 30 " ] || lost=$((lost + 1)) ;;
+      124) hung=$((hung + 1)); : <>pipe ;;  # a writer that never came: the pipe is opened and closed
+      *) lost=$((lost + 1)) ;;
+    esac
+  done
+  expect "a named pipe whose writer has gone: runs that hung" 0 "$hung"
+  expect "a named pipe whose writer has gone: runs that lost lines" 0 "$lost"
+  zone -i <(seq 10 10 30)
+  expect "process substitution: the lines read" $'10\n20\n30' "$(column 1)"
+fi
+
 # A German spreadsheet's CSV: semicolons, decimal commas, CR LF, a word where a latitude belongs.
 ZONE_ENV=LC_ALL=de_DE.UTF-8 zone -i "$german" --csv --delimiter ';' --locale --column 2 --header
 expect "German CSV: status" 1 "$status"
