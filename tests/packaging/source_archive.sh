@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Windows files' source archive, as whoever receives Tarvik.exe gets it: it holds the project's
-# source at this commit, Debian's Qt source package as the build used it (whose checksums hold,
+# source as built, Debian's Qt source package as the build used it (whose checksums hold,
 # checked with no network), and the instructions; the zip's licence names it.
 #   source_archive.sh ROOT VERSION LICENSE.txt
 set -euo pipefail
@@ -17,10 +17,16 @@ tar -C "$work/unpacked" -xf "$archive"
 top="$work/unpacked/tarvik-$version-windows-source"
 [ -d "$top" ] || fail "the archive holds $(ls "$work/unpacked")"
 
-# The project's source: every file of the commit, the recipe for Qt among them.
-(cd "$root" && git ls-files | sort) >"$work/committed"
+# The project's source as it was built: every file of its git tree, the recipe for Qt among them,
+# with the working tree's contents.
+(cd "$root" && git ls-files --cached --others --exclude-standard | while IFS= read -r file; do
+   if [ -e "$file" ]; then echo "$file"; fi
+ done | sort) >"$work/built"
 (cd "$top/tarvik-$version" && find . -type f -printf '%P\n' | sort) >"$work/archived"
-diff -q "$work/committed" "$work/archived" >/dev/null || fail "the project's source differs from the commit's files"
+diff -q "$work/built" "$work/archived" >/dev/null || fail "the project's source differs from the tree's files"
+while IFS= read -r file; do
+  cmp -s "$root/$file" "$top/tarvik-$version/$file" || fail "$file differs from the tree's"
+done <"$work/built"
 [ -x "$top/tarvik-$version/scripts/qt-windows" ] || fail "no recipe for Qt"
 
 # Qt's source package, whole: dpkg-source checks every file against the .dsc, offline.
