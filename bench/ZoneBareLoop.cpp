@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "core/CorrectlyRounded.h"
 #include "core/EllipsoidState.h"
+#include "core/ZoneCalculation.h"
 
 int main(int argc, char* argv[]) {
     const bool paths = argc == 3 && std::strcmp(argv[2], "--paths") == 0;
@@ -43,8 +43,9 @@ int main(int argc, char* argv[]) {
             double phi = 0.0;
             std::from_chars(begin, feed, phi);
             state.phi = phi;
-            const double z = state.CalculateZone();
-            const double psi = state.Rad2Deg(state.psi);
+            const tarvik::ZoneResult result = state.CalculateZone(0);
+            const double psi = result.psiDegrees;
+            const double z = result.z;
             char text[64];
             out.append(text, std::to_chars(text, text + sizeof text, psi).ptr);
             out += '\t';
@@ -60,9 +61,8 @@ int main(int argc, char* argv[]) {
     }
     if (!out.empty() && write(1, out.data(), out.size()) < 0) return 1;
     if (paths) {
-        std::fprintf(stderr, "%llu accurate evaluations, %llu exact paths\n",
-                     static_cast<unsigned long long>(tarvik::crmath::AccuratePathCount()),
-                     static_cast<unsigned long long>(tarvik::crmath::ExactPathCount()));
+        std::fprintf(stderr, "%llu exact evaluations\n",
+                     static_cast<unsigned long long>(tarvik::ZoneCalculation::ExactPathCount()));
     }
     return 0;
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/DecimalDigits.h"
+
 namespace tarvik::cli {
 
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -13,6 +15,9 @@ constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 class NumberText {
 public:
     static constexpr int kShortest = 0;
+    // Up to this many digits, a result's text is its exact value rounded, which the computation
+    // gives; beyond, the text of its double, which 17 digits read back to the same bits.
+    static constexpr int kExactDigits = 15;
 
     // digits: kShortest for the shortest text that reads back as the same double, or 1 to 17
     // significant digits with trailing zeros dropped, rounded half away from zero as the
@@ -20,15 +25,21 @@ public:
     // decimalSeparator stands in for the full stop, as UTF-8.
     NumberText(int digits, std::string decimalSeparator);
 
-    // Appends the text of value to out.
+    // The digits that the computation is to round its results to (1 to 15), or 0 where the texts
+    // are made from the doubles.
+    int ResultDigits() const { return digits_ <= kExactDigits ? digits_ : 0; }
+
+    // Appends the text of a double to out.
     void Append(double value, std::string& out) const;
+    // Appends the text of a number rounded to this text's digits (the computation's result).
+    void Append(const DecimalDigits& value, std::string& out) const;
 
     // The finite double that the whole of text denotes in the C syntax ("52.5", "-1e3", with a
     // full stop); nothing for any other text, an infinity, NaN or a number beyond the doubles.
     static std::optional<double> ReadFinite(std::string_view text);
 
 private:
-    std::string Rounded(double value) const;
+    void Localized(std::size_t start, std::string& out) const;
 
     int digits_;
     std::string separator_;

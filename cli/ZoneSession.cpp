@@ -77,7 +77,7 @@ std::string ZoneSession::Place::Text() const {
 
 ZoneSession::ZoneSession(const ZoneSettings& settings)
     : settings_(settings),
-      state_(settings.ellipsoid),
+      zone_(settings.ellipsoid),
       delimiter_(settings.delimiter),
       quoteNumbers_(settings.decimalSeparator.find(settings.delimiter) != std::string::npos),
       reader_(settings.decimalSeparator),
@@ -244,12 +244,9 @@ void ZoneSession::Row(double phi, const Place& where, std::string_view text) {
         Bad(where, shown + " is beyond the poles (-90 to 90)", text);
         return;
     }
-    state_.phi = phi;
-    double z = 0.0;
-    double psiDegrees = 0.0;
+    ZoneResult result;
     try {
-        z = state_.CalculateZone();
-        psiDegrees = state_.Rad2Deg(state_.psi);
+        result = zone_.Calculate(phi, numbers_.ResultDigits());
     } catch (const FloatingPointError& error) {
         std::string shown;
         numbers_.Append(phi, shown);
@@ -263,13 +260,29 @@ void ZoneSession::Row(double phi, const Place& where, std::string_view text) {
         Number(phi, out);
     }
     out += delimiter_;
-    Number(psiDegrees, out);
-    out += delimiter_;
-    Number(z, out);
+    if (numbers_.ResultDigits() > 0) {
+        Number(result.psiText, out);
+        out += delimiter_;
+        Number(result.zText, out);
+    } else {
+        Number(result.psiDegrees, out);
+        out += delimiter_;
+        Number(result.z, out);
+    }
     out_.EndLine();
 }
 
 void ZoneSession::Number(double value, std::string& out) {
+    if (!quoteNumbers_) {
+        numbers_.Append(value, out);
+        return;
+    }
+    scratch_.clear();
+    numbers_.Append(value, scratch_);
+    DelimitedRecord::AppendField(scratch_, delimiter_, out);
+}
+
+void ZoneSession::Number(const DecimalDigits& value, std::string& out) {
     if (!quoteNumbers_) {
         numbers_.Append(value, out);
         return;

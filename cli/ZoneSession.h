@@ -42,10 +42,11 @@ private:
     bool IsComment(std::string_view line) const;
     void Row(double phi, const Place& where, std::string_view text);
     void Number(double value, std::string& out);
+    void Number(const DecimalDigits& value, std::string& out);
     void Bad(const Place& where, const std::string& message, std::string_view text);
 
     const ZoneSettings& settings_;
-    EllipsoidState state_;
+    ZoneCalculation zone_;
     char delimiter_;
     bool quoteNumbers_;
     LatitudeText reader_;

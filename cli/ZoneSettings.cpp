@@ -1,6 +1,7 @@
 #include "cli/ZoneSettings.h"
 
 #include <cstdint>
+#include <stdexcept>
 #include <string_view>
 
 #include <CLI/CLI.hpp>
@@ -46,16 +47,15 @@ int Usage(const std::string& message) {
     return kUsageError;
 }
 
-// A flattening as a decimal ("0.0033528") or as one over its inverse ("1/298.257222101").
-std::optional<double> Flattening(std::string_view text) {
+// Whether a text is a flattening: a decimal between 0 and 1 ("0.0033528") or one over a decimal
+// above 1 ("1/298.257222101"). The computation takes the text itself, exactly.
+bool IsFlattening(std::string_view text) {
     if (text.substr(0, 2) == "1/") {
         const std::optional<double> inverse = NumberText::ReadFinite(text.substr(2));
-        if (!inverse || !(*inverse > 1.0)) return std::nullopt;
-        return 1.0 / *inverse;
+        return inverse && *inverse > 1.0;
     }
     const std::optional<double> value = NumberText::ReadFinite(text);
-    if (!value || !(*value > 0.0 && *value < 1.0)) return std::nullopt;
-    return value;
+    return value && *value > 0.0 && *value < 1.0;
 }
 
 // The known ellipsoids as a message lists them: "bessel, grs80 and wgs84".
@@ -173,15 +173,19 @@ int ZoneOptions::Read(const std::vector<std::string>& arguments, ZoneSettings& s
         if (!a || !(*a > 0.0)) {
             return Usage("--semi-major-axis " + MessageText::Quoted(given.semiMajorAxis) + " is not a length in metres above 0");
         }
-        const std::optional<double> f = Flattening(given.flattening);
-        if (!f) {
+        if (!IsFlattening(given.flattening)) {
             return Usage("--flattening " + MessageText::Quoted(given.flattening) +
                          " is neither a number between 0 and 1 nor 1/N with N above 1");
         }
-        settings.ellipsoid = Ellipsoids::FromAxisAndFlattening(*a, *f);
+        settings.ellipsoid = EllipsoidDefinition{given.semiMajorAxis, given.flattening};
+        try {
+            ZoneCalculation check(settings.ellipsoid);
+        } catch (const std::invalid_argument& error) {
+            return Usage(std::string("--semi-major-axis and --flattening: ") + error.what());
+        }
     } else {
         const std::string name = given.ellipsoid.empty() ? "bessel" : given.ellipsoid;
-        const std::optional<EllipsoidState> named = Ellipsoids::ByName(name);
+        const std::optional<EllipsoidDefinition> named = Ellipsoids::ByName(name);
         if (!named) return Usage("--ellipsoid " + MessageText::Quoted(name) + " is none of " + EllipsoidNames());
         settings.ellipsoid = *named;
     }

@@ -7,7 +7,7 @@
 
 #include "cli/DecimalGrid.h"
 #include "cli/NumberText.h"
-#include "core/EllipsoidState.h"
+#include "core/ZoneCalculation.h"
 
 namespace tarvik::cli {
 
@@ -32,7 +32,7 @@ struct ZoneSettings {
 
     int digits = NumberText::kShortest;
     std::string decimalSeparator = ".";  // UTF-8
-    EllipsoidState ellipsoid;
+    EllipsoidDefinition ellipsoid = ZoneCalculation::BesselDefinition();
     bool strict = false;
 };
 

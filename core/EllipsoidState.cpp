@@ -4,6 +4,7 @@
 
 #include "core/CorrectlyRounded.h"
 #include "core/FloatingPointError.h"
+#include "core/ZoneCalculation.h"
 
 namespace tarvik {
 
@@ -40,17 +41,10 @@ void EllipsoidState::InitEllipsoidState() {
 
 double EllipsoidState::Deg2Rad(double x) const {
     FloatingPointError::ClearFlags();
-    return DegreesToRadians(x);
-}
-
-double EllipsoidState::DegreesToRadians(double x) const {
     const double product = (pi / 180.0) * x;
     // An infinite latitude gives an infinite angle, which raises no flag (it is not an overflow);
-    // the tangent of it is the step that fails. Where the value is checked instead of the flags,
-    // the angle is let through here too.
-    if (!FloatingPointError::kHasFlags && std::isinf(x)) {
-        return product;
-    }
+    // where the value is checked instead of the flags, the angle is let through here too.
+    if (!FloatingPointError::kHasFlags && std::isinf(x)) return product;
     return FloatingPointError::Check(product, "the product of the degree-to-radian conversion");
 }
 
@@ -60,38 +54,15 @@ double EllipsoidState::Rad2Deg(double x) const {
 }
 
 double EllipsoidState::CalculateZone() {
-    using FPE = FloatingPointError;
-    FPE::ClearFlags();
+    const ZoneResult result = ZoneCalculation::Bessel().Calculate(phi, 0);
+    psi = result.psi;
+    return result.z;
+}
 
-    // The grouping below is the grouping of the adopted steps; it decides the last digits
-    // ((1 / e) * L is not L / e), so no expression may be rearranged. The elementary functions
-    // are the correctly rounded ones, so that every platform gives the same bits.
-    const double e2 = Square(e);
-
-    // The flags were cleared above, once for the whole calculation; the conversion here leaves
-    // them as they are, so that a flag raised by any step up to the end is seen.
-    const double x = DegreesToRadians(phi);
-    const double t = crmath::Tan(x);
-    const double atanArgument = FPE::Check((1.0 - e2) * t, "the argument of the arc tangent");
-    psi = crmath::Atan(atanArgument);
-
-    double s;
-    double c;
-    crmath::SinCos(psi, s, c);
-    const double k = FPE::Check(e2 * Square(c), "k = e^2 c^2");
-
-    const double r1 = std::sqrt(FPE::Check(1.0 - (2.0 - e2) * k, "the radicand of r1"));
-    const double r2 = std::sqrt(FPE::Check(1.0 - e2, "the radicand of r2"));
-    const double r3 = std::sqrt(FPE::Check(1.0 - k, "the radicand of r3"));
-
-    const double L = crmath::Log(FPE::Check((s * e + r1) / (r3 * r2), "the quotient of the logarithm"));
-
-    const double numerator = FPE::Check(r1 * s, "the numerator r1 s");
-    const double oneMinusK = FPE::Check(1.0 - k, "the factor 1 - k");
-    const double T = numerator / ((1.0 - e2) * oneMinusK);
-
-    const double sum = FPE::Check(T + (1.0 / e) * L, "the sum T + L / e");
-    return FPE::Check((Square(b) * pi) * sum, "the final product");
+ZoneResult EllipsoidState::CalculateZone(int digits) {
+    const ZoneResult result = ZoneCalculation::Bessel().Calculate(phi, digits);
+    psi = result.psi;
+    return result;
 }
 
 }  // namespace tarvik

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ZoneCalculation.h"
+
 namespace tarvik {
 
 // The Bessel 1841 reference ellipsoid together with the working values of the latest calculation.
@@ -22,13 +24,16 @@ struct EllipsoidState {
     double Rad2Deg(double x) const;
 
     // From phi (degrees) computes and stores psi (radians) and returns the area of the zone
-    // between the equator and the parallel at phi, in square metres, signed like psi.
-    // Throws FloatingPointError, naming the step, when a tested flag is raised.
+    // between the equator and the parallel at phi, in square metres, signed like psi: each the
+    // double nearest the exact value for the Bessel 1841 ellipsoid (ZoneCalculation), which takes
+    // the exact constants and pi, not the doubles b, e and pi of this state.
+    // Throws FloatingPointError, naming the step, where the adopted steps fail (an infinite or
+    // NaN phi); phi and psi are then left as they were.
     double CalculateZone();
 
-private:
-    // Deg2Rad without clearing the flags first, for use inside a calculation that cleared them.
-    double DegreesToRadians(double x) const;
+    // The same, with psi in degrees and the texts of psi (degrees) and z to `digits` significant
+    // digits (1 to 15), each the exact value rounded.
+    ZoneResult CalculateZone(int digits);
 };
 
 }  // namespace tarvik

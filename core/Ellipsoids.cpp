@@ -1,9 +1,6 @@
 #include "core/Ellipsoids.h"
 
 #include <array>
-#include <cmath>
-
-#include "core/FloatingPointError.h"
 
 namespace tarvik {
 
@@ -12,13 +9,13 @@ namespace {
 // The defining constants as their standards publish them: a in metres, f as 1 / (1 / f).
 struct Named {
     std::string_view name;
-    double a;
-    double f;
+    std::string_view a;
+    std::string_view f;
 };
 
 constexpr std::array<Named, 2> kNamed = {{
-    {"grs80", 6378137.0, 1.0 / 298.257222101},
-    {"wgs84", 6378137.0, 1.0 / 298.257223563},
+    {"grs80", "6378137", "1/298.257222101"},
+    {"wgs84", "6378137", "1/298.257223563"},
 }};
 
 constexpr std::string_view kAdopted = "bessel";
@@ -31,27 +28,12 @@ std::vector<std::string_view> Ellipsoids::Names() {
     return names;
 }
 
-std::optional<EllipsoidState> Ellipsoids::ByName(std::string_view name) {
-    if (name == kAdopted) {
-        EllipsoidState state;
-        state.InitEllipsoidState();
-        return state;
-    }
+std::optional<EllipsoidDefinition> Ellipsoids::ByName(std::string_view name) {
+    if (name == kAdopted) return ZoneCalculation::BesselDefinition();
     for (const Named& named : kNamed) {
-        if (name == named.name) return FromAxisAndFlattening(named.a, named.f);
+        if (name == named.name) return EllipsoidDefinition{std::string(named.a), std::string(named.f)};
     }
     return std::nullopt;
-}
-
-EllipsoidState Ellipsoids::FromAxisAndFlattening(double a, double f) {
-    EllipsoidState state;
-    state.InitEllipsoidState();  // pi as the adopted state computes it
-    FloatingPointError::ClearFlags();
-    state.a = a;
-    state.f = f;
-    state.b = FloatingPointError::Check(a * (1.0 - f), "the semi-minor axis");
-    state.e = FloatingPointError::Check(std::sqrt(f * (2.0 - f)), "the eccentricity");
-    return state;
 }
 
 }  // namespace tarvik

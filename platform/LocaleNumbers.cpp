@@ -183,31 +183,33 @@ double LocaleNumbers::TextToDouble(const QString& text) {
 QString LocaleNumbers::DoubleToText(double value) {
     // 15 significant digits: every decimal of that length survives the round trip through a
     // double, so a shown value never pretends to more digits than it holds.
-    const QLocale locale = NumberLocale();
-    QString text = WithoutDirectionMarks(locale.toString(value, 'g', 15));
-    const QString exponent = WithoutDirectionMarks(locale.exponential());
-    if (!exponent.isEmpty()) {
-        text.replace(exponent, QStringLiteral("E"));
-    }
-    // Some versions of the toolkit write negative zero as "0"; it keeps its sign here, so that
-    // the text reads back as the same double (psi of a latitude of -0 is -0).
-    const QString minus = WithoutDirectionMarks(locale.negativeSign());
-    if (value == 0.0 && std::signbit(value) && !text.startsWith(minus)) {
-        text.prepend(minus);
-    }
+    return DigitsToText(DecimalDigits::OfDouble(value, 15));
+}
 
+QString LocaleNumbers::DigitsToText(const DecimalDigits& value) {
+    // The layout of printf's %.15g (QLocale's 'g' with 15 digits), in the locale's characters: its
+    // digits and decimal separator (or the ASCII ones where the faces cannot draw them), its signs
+    // without direction marks, and "E" for the exponent.
+    const QLocale locale = NumberLocale();
     const Shown shown = ShownSymbols(locale);
-    if (!shown.localeSeparator) {
-        text.replace(locale.decimalPoint(), QStringLiteral("."));
-    }
-    if (!shown.localeDigits) {
-        const char32_t zero = LocaleZero(locale);
-        QString ascii;
-        for (const char32_t c : text.toUcs4()) {
-            const char32_t shownCharacter = (c >= zero && c <= zero + 9) ? U'0' + (c - zero) : c;
-            ascii += QString::fromUcs4(&shownCharacter, 1);
+    const char32_t zero = shown.localeDigits ? LocaleZero(locale) : U'0';
+    const QString separator = shown.localeSeparator ? locale.decimalPoint() : QStringLiteral(".");
+    const QString minus = WithoutDirectionMarks(locale.negativeSign());
+    const QString plus = WithoutDirectionMarks(locale.positiveSign());
+    QString text;
+    for (const char c : value.GForm(15)) {
+        if (c >= '0' && c <= '9') {
+            const char32_t digit = zero + static_cast<char32_t>(c - '0');
+            text.append(QString::fromUcs4(&digit, 1));
+        } else if (c == '.') {
+            text.append(separator);
+        } else if (c == '-') {
+            text.append(minus.isEmpty() ? QStringLiteral("-") : minus);
+        } else if (c == '+') {
+            text.append(plus.isEmpty() ? QStringLiteral("+") : plus);
+        } else {
+            text.append(QLatin1Char('E'));
         }
-        text = ascii;
     }
     return text;
 }

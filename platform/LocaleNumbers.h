@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QString>
 
+#include "core/DecimalDigits.h"
+
 namespace tarvik::platform {
 
 // Conversions between numbers and texts under the user's regional settings (the default
@@ -33,7 +35,11 @@ public:
     // "nan", "1e400").
     static double TextToDouble(const QString& text);
 
-    // Up to 15 significant digits, trailing zeros dropped, in the form described above.
+    // A number rounded to 15 significant digits (the computation's result, each digit true),
+    // trailing zeros dropped, in the form described above.
+    static QString DigitsToText(const DecimalDigits& value);
+
+    // A double's value to 15 significant digits (half away from zero), in the same form.
     static QString DoubleToText(double value);
 
     // A number designed as ASCII digits with a comma as decimal mark ("45,0"), shown with the

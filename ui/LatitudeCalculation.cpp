@@ -9,8 +9,9 @@ using platform::LocaleNumbers;
 LatitudeCalculation::Texts LatitudeCalculation::Run(EllipsoidState& state, const QString& latitudeText) {
     EllipsoidState calculation = state;
     calculation.phi = LocaleNumbers::TextToDouble(latitudeText);
-    const double z = calculation.CalculateZone();
-    Texts texts{LocaleNumbers::DoubleToText(calculation.Rad2Deg(calculation.psi)), LocaleNumbers::DoubleToText(z)};
+    // The texts of the exact values, rounded to the 15 digits that the window shows.
+    const ZoneResult result = calculation.CalculateZone(15);
+    Texts texts{LocaleNumbers::DigitsToText(result.psiText), LocaleNumbers::DigitsToText(result.zText)};
     state = calculation;
     return texts;
 }

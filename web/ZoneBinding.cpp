@@ -21,6 +21,8 @@ tarvik::EllipsoidState& State() {
 
 double psiDegrees = 0.0;
 double zone = 0.0;
+std::string psiText;
+std::string zoneText;
 std::string reason;
 
 }  // namespace
@@ -28,17 +30,20 @@ std::string reason;
 extern "C" {
 
 // Computes the geocentric latitude (degrees) and the zone area (square metres) for a geographic
-// latitude in degrees: 0, and the results in tarvik_psi() and tarvik_z(); or 1, and the reason in
-// tarvik_error() (the window's, e.g. "floating-point invalid operation after the argument of the
-// arc tangent").
-int tarvik_zone(double phi) {
+// latitude in degrees: 0, and the results in tarvik_psi() and tarvik_z(), each the double nearest
+// the exact value, and their exact values rounded to `digits` significant digits (1 to 15; 0 for
+// none) in tarvik_psi_text() and tarvik_z_text(), in the layout of printf's %g ("52.3145300315623",
+// "1.23e-05"); or 1, and the reason in tarvik_error() (the window's, e.g. "floating-point invalid
+// operation after the argument of the arc tangent").
+int tarvik_zone(double phi, int digits) {
     try {
         tarvik::EllipsoidState& state = State();
         state.phi = phi;
-        const double z = state.CalculateZone();
-        const double psi = state.Rad2Deg(state.psi);
-        psiDegrees = psi;
-        zone = z;
+        const tarvik::ZoneResult result = state.CalculateZone(digits < 0 || digits > 15 ? 0 : digits);
+        psiDegrees = result.psiDegrees;
+        zone = result.z;
+        psiText = digits > 0 ? result.psiText.GForm(digits) : std::string();
+        zoneText = digits > 0 ? result.zText.GForm(digits) : std::string();
         return 0;
     } catch (const std::exception& error) {
         reason = error.what();
@@ -48,6 +53,8 @@ int tarvik_zone(double phi) {
 
 double tarvik_psi() { return psiDegrees; }
 double tarvik_z() { return zone; }
+const char* tarvik_psi_text() { return psiText.c_str(); }
+const char* tarvik_z_text() { return zoneText.c_str(); }
 const char* tarvik_error() { return reason.c_str(); }
 
 // The ellipsoid's constants: 0 a, 1 f, 2 b, 3 e (0 for any other number).

@@ -8,16 +8,25 @@ export interface Constants {
   e: number;
 }
 
-/** The results for one latitude: psi in degrees, z (the zone's area) in square metres. */
+/**
+ * The results for one latitude: psi in degrees, z (the zone's area) in square metres, each the
+ * double nearest the exact value; and their exact values rounded to the digits asked for, in the
+ * layout of printf's %g ("52.3145300315623", "-6.96987716883655e-15").
+ */
 export interface Zone {
   psi: number;
   z: number;
+  psiText: string;
+  zText: string;
 }
 
 export interface Tarvik {
   constants: Constants;
-  /** psi and z for a geographic latitude in degrees; throws CalculationError where it fails. */
-  zone(phi: number): Zone;
+  /**
+   * psi and z for a geographic latitude in degrees, texts of `digits` significant digits (1 to 15,
+   * 15 by default); throws CalculationError where it fails.
+   */
+  zone(phi: number, options?: { digits?: number }): Zone;
 }
 
 /** A failed calculation, with the reason that the window's warning gives. */

@@ -41,12 +41,21 @@ export async function load(options = {}) {
       b: core._tarvik_constant(2),
       e: core._tarvik_constant(3),
     },
-    // psi in degrees and z in square metres for a geographic latitude phi in degrees; throws
-    // CalculationError with the reason where the window shows a warning.
-    zone(phi) {
+    // psi in degrees and z in square metres for a geographic latitude phi in degrees, each the
+    // double nearest the exact value, and their texts: the exact values rounded to `digits`
+    // significant digits (1 to 15, 15 by default), in the layout of printf's %g ("52.3145300315623",
+    // "-6.96987716883655e-15"). Throws CalculationError with the reason where the window shows a
+    // warning.
+    zone(phi, { digits = 15 } = {}) {
       if (typeof phi !== 'number') throw new TypeError('the latitude is not a number');
-      if (core._tarvik_zone(phi) !== 0) throw new CalculationError(core.UTF8ToString(core._tarvik_error()));
-      return { psi: core._tarvik_psi(), z: core._tarvik_z() };
+      if (!Number.isInteger(digits) || digits < 1 || digits > 15) throw new RangeError('digits must be 1 to 15');
+      if (core._tarvik_zone(phi, digits) !== 0) throw new CalculationError(core.UTF8ToString(core._tarvik_error()));
+      return {
+        psi: core._tarvik_psi(),
+        z: core._tarvik_z(),
+        psiText: core.UTF8ToString(core._tarvik_psi_text()),
+        zText: core.UTF8ToString(core._tarvik_z_text()),
+      };
     },
   };
 }

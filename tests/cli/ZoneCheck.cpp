@@ -53,8 +53,9 @@ int main(int argc, char* argv[]) {
             return 1;
         }
         state.phi = phi;
-        const double expectedZ = state.CalculateZone();
-        const double expectedPsi = state.Rad2Deg(state.psi);
+        const tarvik::ZoneResult result = state.CalculateZone(0);
+        const double expectedZ = result.z;
+        const double expectedPsi = result.psiDegrees;
         if (!SameBits(psi, expectedPsi) || !SameBits(z, expectedZ)) {
             std::fprintf(stderr, "line %ld: %s, the library gives %.17g and %.17g\n", count, line.c_str(), expectedPsi,
                          expectedZ);

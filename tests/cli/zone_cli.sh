@@ -66,23 +66,23 @@ expect "table: psi with 15 digits" $'0\n14.904353985708\n29.8341338573315\n44.80
 printf '\xEF\xBB\xBF# survey 7\r\n52.5\r\n\r\n52d3x\r\n45\r\n1e400\r\n' >lat.txt
 zone -i lat.txt
 expect "file: status" 1 "$status"
-expect "file: lines" $'# survey 7\n52.5\t52.314530031562256\t201950198275511.94\n\n52d3x\t\t\n45\t44.80815380823915\t179891848397839.78\n1e400\t\t' "$out"
+expect "file: lines" $'# survey 7\n52.5\t52.314530031562256\t201950198275512.3\n\n52d3x\t\t\n45\t44.80815380823915\t179891848397839.56\n1e400\t\t' "$out"
 expect "file: messages" $'tarvik-zone: lat.txt:4: "52d3x" is not a latitude: unexpected "x"\ntarvik-zone: lat.txt:6: "1e400" is not a latitude: it is out of range' "$err"
 ZONE_INPUT=lat.txt zone --strict
 expect "strict: status" 1 "$status"
-expect "strict: stops at the first bad line" $'# survey 7\n52.5\t52.314530031562256\t201950198275511.94' "$out"
+expect "strict: stops at the first bad line" $'# survey 7\n52.5\t52.314530031562256\t201950198275512.3' "$out"
 expect "strict: message" 'tarvik-zone: (standard input):4: "52d3x" is not a latitude: unexpected "x"' "$err"
 
 # One column of a CSV file; the other columns pass through as they were written.
 printf 'station,lat,height\r\nA,"52,5",3\r\n"B ""north""",45,1\r\nC\r\n' >stations.csv
 zone -i stations.csv --csv --column 2 --header
 expect "csv: status" 1 "$status"
-expect "csv: lines" $'station,lat,height,psi_deg,z_m2\nA,"52,5",3,,\n"B ""north""",45,1,44.80815380823915,179891848397839.78\nC,,' "$out"
+expect "csv: lines" $'station,lat,height,psi_deg,z_m2\nA,"52,5",3,,\n"B ""north""",45,1,44.80815380823915,179891848397839.56\nC,,' "$out"
 ZONE_ENV=LC_ALL=de_DE.UTF-8 zone -i stations.csv --csv --column 2 --header --locale
-expect "csv, locale: the decimal comma read and written" 'A,"52,5",3,"52,314530031562256","201950198275511,94"' \
+expect "csv, locale: the decimal comma read and written" 'A,"52,5",3,"52,314530031562256","201950198275512,3"' \
   "$(sed -n 2p <<<"$out")"
 ZONE_ENV=LC_ALL=de_DE.UTF-8 zone --locale 52,5
-expect "locale: tab-separated" $'52,5\t52,314530031562256\t201950198275511,94' "$out"
+expect "locale: tab-separated" $'52,5\t52,314530031562256\t201950198275512,3' "$out"
 
 # A line longer than 64 KiB is named and passed over; the lines after it are read.
 { echo 30; head -c 70000 /dev/zero | tr '\0' 7; echo; echo 60; } >long.txt
@@ -258,8 +258,8 @@ a latitude beyond the pole | 100 -90 90 | 1 | * | 'tarvik-zone: argument 1: 100 
 a delimiter that numbers hold | --delimiter 5 52.5 | 2 | | *'--delimiter "5" cannot be told from the numbers'*
 a delimiter that is a sign | --delimiter - 52.5 | 2 | | *'cannot be told from the numbers'*
 a byte of another code page | -i latin1.txt | 1 | * | *'latin1.txt:1: byte 3 ("\xB0") is not UTF-8'*
-a header not UTF-8, then a record | -i latin1-header.csv --csv --column 2 --header | 1 | st\xe4tion,lat,,\nA,52.5,52.314530031562256,201950198275511.94 | *'latin1-header.csv:1: byte 3 ("\xE4") is not UTF-8'*
-a header too long, then a record | -i long-header.csv --csv --column 2 --header | 1 | ,,\nA,52.5,52.314530031562256,201950198275511.94 | *'long-header.csv:1: the line is longer than'*
+a header not UTF-8, then a record | -i latin1-header.csv --csv --column 2 --header | 1 | st\xe4tion,lat,,\nA,52.5,52.314530031562256,201950198275512.3 | *'latin1-header.csv:1: byte 3 ("\xE4") is not UTF-8'*
+a header too long, then a record | -i long-header.csv --csv --column 2 --header | 1 | ,,\nA,52.5,52.314530031562256,201950198275512.3 | *'long-header.csv:1: the line is longer than'*
 a folder among the inputs | -i lat.txt -i folder -i lat.txt | 2 | | *'cannot '*' folder: '*
 ROWS
 zone -i ids.csv --csv --column 2

@@ -1,7 +1,9 @@
 // The correctly rounded functions against MPFR, whose functions round correctly by design: random
-// arguments over the domains that the zone computation reaches and beyond, the arguments that are
-// hard to reduce or to round, and the special values with their flags.
+// arguments over the domains that the zone computation reaches and beyond, the published lists of
+// the hardest-to-round arguments, the edges of the kernels' tables, thresholds and reductions,
+// and the special values with their flags.
 #include "core/CorrectlyRounded.h"
+#include "core/crmath/Stages.h"
 
 #include <gtest/gtest.h>
 #include <mpfr.h>
@@ -13,6 +15,7 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <limits>
 #include <random>
 #include <string>
@@ -275,6 +278,128 @@ TEST(CorrectlyRoundedTest, hardArgumentsRoundAsMpfrDoes) {
                                   << ", MPFR: " << expected;
                 }
             }
+        }
+        EXPECT_EQ(wrong, 0) << f.name;
+    }
+}
+
+// The evaluations' errors within the bounds that the rounding tests take (derived beside the
+// kernels), ours against MPFR, and the exact path's too: for one argument; the count of failures.
+int CheckArgument(const Function& f, double x) {
+    int wrong = 0;
+    const double expected = Reference(f, x);
+    if (!SameDouble(f.ours(x), expected) && ++wrong) {
+        ADD_FAILURE() << f.name << "(" << std::hexfloat << x << ") = " << f.ours(x) << ", MPFR: " << expected;
+    }
+    const bool finite = std::isfinite(x) && std::isfinite(expected) && expected != 0.0;
+    if (!finite || std::fabs(x) < 0x1p-27 || (f.mpfr == mpfr_log && (x <= 0 || x == 1.0))) return wrong;
+    if (!SameDouble(f.exact(x), expected) && ++wrong) {
+        ADD_FAILURE() << "exact " << f.name << "(" << std::hexfloat << x << ") = " << f.exact(x) << ", MPFR: " << expected;
+    }
+    crmath::Pair p;
+    if (f.quick(x, p) && !(ApproximationError(f, x, p) < crmath::kQuickErrorBound) && ++wrong) {
+        ADD_FAILURE() << "quick " << f.name << "(" << std::hexfloat << x << "): error 2^"
+                      << std::log2(ApproximationError(f, x, p));
+    }
+    if (f.accurate(x, p) && !(ApproximationError(f, x, p) < crmath::kAccurateErrorBound) && ++wrong) {
+        ADD_FAILURE() << "accurate " << f.name << "(" << std::hexfloat << x << "): error 2^"
+                      << std::log2(ApproximationError(f, x, p));
+    }
+    return wrong;
+}
+
+// A published list: one hexadecimal double a line, "#" starting a comment.
+std::vector<double> PublishedArguments(const std::string& name) {
+    std::ifstream file(std::string(TARVIK_HARDEST_ARGUMENTS) + "/" + name + ".wc");
+    EXPECT_TRUE(file) << name;
+    std::vector<double> arguments;
+    std::string line;
+    while (std::getline(file, line)) {
+        const std::size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line[start] == '#') continue;
+        arguments.push_back(std::strtod(line.c_str() + start, nullptr));
+    }
+    return arguments;
+}
+
+// The published hardest-to-round arguments of each function, with both signs: every one in the
+// soak run (TARVIK_CR_ARGUMENTS set), every 16th in the quick one.
+TEST(CorrectlyRoundedTest, publishedHardestArgumentsRoundAsMpfrDoes) {
+    const std::size_t stride = std::getenv("TARVIK_CR_ARGUMENTS") ? 1 : 16;
+    for (const Function& f : kFunctions) {
+        const std::vector<double> arguments = PublishedArguments(f.name);
+        EXPECT_GT(arguments.size(), 30000u) << f.name;
+        int wrong = 0;
+        for (std::size_t i = 0; i < arguments.size() && wrong < 20; i += stride) {
+            wrong += CheckArgument(f, arguments[i]);
+            if (f.mpfr != mpfr_log) wrong += CheckArgument(f, -arguments[i]);
+        }
+        EXPECT_EQ(wrong, 0) << f.name;
+    }
+}
+
+// The kernels' own hard cases: the edges of the table cells (j + 1/2)/64 of sin, cos and tan, in
+// the first quadrant and reduced from the next ones, and of atan, directly and through 1/x; the
+// logarithm's cell edges 1 + (i + 1/2)/256 and sqrt 2, at several powers of two and among the
+// subnormals; and the thresholds: 2^-27 (the small arguments), 2^20 (the quick reduction), 2^-28
+// from a multiple of pi/2, 1 and 2^60 (atan), each with its neighbours a few units away.
+TEST(CorrectlyRoundedTest, cellEdgesThresholdsAndReductionEdgesRoundAsMpfrDoes) {
+    auto around = [](std::vector<double>& out, double x) {
+        double below = x, above = x;
+        out.push_back(x);
+        for (int k = 0; k < 3; ++k) {
+            below = std::nextafter(below, -INFINITY);
+            above = std::nextafter(above, INFINITY);
+            out.push_back(below);
+            out.push_back(above);
+        }
+    };
+    std::vector<double> trigonometric, arcTangent, logarithm;
+    mpfr_t multiple;
+    mpfr_init2(multiple, 200);
+    for (int j = 0; j <= 51; ++j) {
+        const double edge = (j + 0.5) / 64;
+        around(trigonometric, edge);
+        for (long k = 1; k <= 8; ++k) {  // k pi/2 + edge, as the doubles nearest
+            mpfr_const_pi(multiple, MPFR_RNDN);
+            mpfr_mul_si(multiple, multiple, k, MPFR_RNDN);
+            mpfr_div_2ui(multiple, multiple, 1, MPFR_RNDN);
+            mpfr_add_d(multiple, multiple, edge, MPFR_RNDN);
+            around(trigonometric, mpfr_get_d(multiple, MPFR_RNDN));
+        }
+    }
+    for (long k = 1; k <= 8; ++k) {  // 2^-28 from k pi/2, where the quick reduction stops
+        mpfr_const_pi(multiple, MPFR_RNDN);
+        mpfr_mul_si(multiple, multiple, k, MPFR_RNDN);
+        mpfr_div_2ui(multiple, multiple, 1, MPFR_RNDN);
+        for (const double offset : {0x1p-28, -0x1p-28}) {
+            mpfr_t shifted;
+            mpfr_init2(shifted, 200);
+            mpfr_add_d(shifted, multiple, offset, MPFR_RNDN);
+            around(trigonometric, mpfr_get_d(shifted, MPFR_RNDN));
+            mpfr_clear(shifted);
+        }
+    }
+    mpfr_clear(multiple);
+    for (const double x : {0x1p-27, 0x1p20, M_PI / 4}) around(trigonometric, x);
+    for (int j = 0; j <= 63; ++j) {
+        around(arcTangent, (j + 0.5) / 64);
+        around(arcTangent, 64 / (j + 0.5));
+    }
+    for (const double x : {0x1p-27, 1.0, 0x1p60}) around(arcTangent, x);
+    for (int i = -75; i <= 105; ++i) {
+        for (const int power : {0, 1, -1, 100, -1000, 1023}) around(logarithm, std::ldexp(1 + (i + 0.5) / 256, power));
+    }
+    for (const int power : {0, -1, 500, -1074 + 52}) around(logarithm, std::ldexp(0x1.6a09e667f3bcdp0, power));
+    for (const double x : {0x1p-1074, 0x1.8p-1070, 0x1.fffffffffffffp-1023, 0x1p-1022}) around(logarithm, x);
+
+    for (const Function& f : kFunctions) {
+        const std::vector<double>& arguments =
+            f.mpfr == mpfr_atan ? arcTangent : f.mpfr == mpfr_log ? logarithm : trigonometric;
+        int wrong = 0;
+        for (const double x : arguments) {
+            wrong += CheckArgument(f, x);
+            if (f.mpfr != mpfr_log) wrong += CheckArgument(f, -x);
         }
         EXPECT_EQ(wrong, 0) << f.name;
     }

@@ -46,11 +46,16 @@ TEST(EllipsoidInit, AdoptedConstantsToTheLastBit) {
     EXPECT_EQ(state.psi, 0.0);
 }
 
-TEST(EllipsoidInit, AAndFEnterNoComputation) {
+// The computation takes the exact constants of the definition and the exact pi: none of the
+// state's doubles a, b, f, e and pi enters it.
+TEST(EllipsoidInit, TheStatesConstantsEnterNoComputation) {
     EllipsoidState reference = Initialised();
     EllipsoidState altered = Initialised();
     altered.a = 1.0;
     altered.f = 0.5;
+    altered.b = 2.0;
+    altered.e = 0.25;
+    altered.pi = 3.0;
     reference.phi = altered.phi = 37.5;
     EXPECT_EQ(Bits(altered.CalculateZone()), Bits(reference.CalculateZone()));
     EXPECT_EQ(Bits(altered.psi), Bits(reference.psi));
@@ -70,35 +75,41 @@ TEST_P(ReferenceTable, MatchesToTenDigits) {
     const ReferenceRow row = GetParam();
     EllipsoidState state = Initialised();
     state.phi = row.phi;
-    const double z = state.CalculateZone();
+    const tarvik::ZoneResult result = state.CalculateZone(15);
     ExpectMatchesPrinted(row.psi, state.psi, 10, "psi");
-    ExpectMatchesPrinted(row.psiDegrees, state.Rad2Deg(state.psi), 10, "Rad2Deg(psi)");
-    ExpectMatchesPrinted(row.z, z, 10, "z");
+    ExpectMatchesPrinted(row.psiDegrees, result.psiDegrees, 10, "psi in degrees");
+    ExpectMatchesPrinted(row.z, result.z, 10, "z");
     EXPECT_EQ(state.phi, row.phi) << "phi is read, never changed";
 }
 
 TEST(CalculateZone, EquatorGivesExactZeros) {
-    EllipsoidState state = Initialised();
-    state.psi = 1.0;
-    state.phi = 0.0;
-    EXPECT_EQ(state.CalculateZone(), 0.0);
-    EXPECT_EQ(state.psi, 0.0);
+    for (const double phi : {0.0, -0.0}) {
+        EllipsoidState state = Initialised();
+        state.psi = 1.0;
+        state.phi = phi;
+        const tarvik::ZoneResult result = state.CalculateZone(15);
+        EXPECT_EQ(Bits(result.z), Bits(phi));
+        EXPECT_EQ(Bits(state.psi), Bits(phi));
+        EXPECT_EQ(result.zText.digits, "0");
+        EXPECT_EQ(result.zText.negative, std::signbit(phi));
+    }
 }
 
 TEST(CalculateZone, PoleAndItsAliases) {
     EllipsoidState state = Initialised();
     state.phi = 90.0;
-    const double z = state.CalculateZone();
-    // x is the double nearest pi/2; atan of the huge tangent gives back that same double.
-    EXPECT_EQ(state.psi, state.Deg2Rad(90.0));
-    EXPECT_EQ(state.Rad2Deg(state.psi), 90.0);
-    ExpectMatchesPrinted(5.099507141e14, 2.0 * z, 10, "whole surface");
+    const tarvik::ZoneResult pole = state.CalculateZone(15);
+    EXPECT_EQ(state.psi, state.Deg2Rad(90.0));  // the double nearest pi/2
+    EXPECT_EQ(pole.psiDegrees, 90.0);
+    EXPECT_EQ(pole.psiText.GForm(15), "90");
+    ExpectMatchesPrinted(5.099507141e14, 2.0 * pole.z, 10, "whole surface");
 
     // 3pi/2 as a double lies below 3pi/2, so its tangent is positive: 270 behaves like +90,
-    // and the degrees come out one unit below 90.
+    // and the degrees come out one unit below 90, the text 90.
     state.phi = 270.0;
-    state.CalculateZone();
-    EXPECT_EQ(state.Rad2Deg(state.psi), std::nextafter(90.0, 0.0));
+    const tarvik::ZoneResult alias = state.CalculateZone(15);
+    EXPECT_EQ(alias.psiDegrees, std::nextafter(90.0, 0.0));
+    EXPECT_EQ(alias.psiText.GForm(15), "90");
 }
 
 TEST(CalculateZone, HalfTurnConversionIsExactlyPi) {
@@ -120,37 +131,29 @@ TEST(CalculateZone, TangentPeriodMapsLatitudesOntoEachOther) {
     }
 }
 
-TEST(CalculateZone, OddInLatitude) {
-    for (const double phi : {0.001, 1.0, 12.5, 45.0, 67.891, 89.999}) {
-        EllipsoidState north = Initialised();
-        EllipsoidState south = Initialised();
-        north.phi = phi;
-        south.phi = -phi;
-        const double zNorth = north.CalculateZone();
-        const double zSouth = south.CalculateZone();
-        EXPECT_EQ(south.psi, -north.psi) << phi;
-        // Equal up to rounding: the logarithm's argument is not symmetric in s, and the logarithm
-        // of a number near 1 carries an absolute error of up to about 0.3 m^2 into each z; on top
-        // come a few units in the last place of z itself.
-        EXPECT_LE(std::fabs(zNorth + zSouth), 16.0 * std::numeric_limits<double>::epsilon() * std::fabs(zNorth) + 0.6)
-            << phi;
-    }
-}
-
-TEST(CalculateZone, InfiniteLatitudeFailsAtTheArcTangentArgument) {
-    for (const double phi : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
+// An infinite latitude fails where the adopted steps fail (the tangent of an infinite angle is
+// NaN, flagged invalid), NaN at the first step it meets; phi and psi are kept.
+TEST(CalculateZone, LatitudesThatAreNoNumbersFail) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double phi;
+        const char* step;
+    } rows[] = {{inf, "the argument of the arc tangent"},
+                {-inf, "the argument of the arc tangent"},
+                {std::numeric_limits<double>::quiet_NaN(), "the product of the degree-to-radian conversion"}};
+    for (const auto& row : rows) {
         EllipsoidState state = Initialised();
         state.psi = 0.25;  // from an earlier calculation
-        state.phi = phi;
+        state.phi = row.phi;
         try {
             state.CalculateZone();
-            ADD_FAILURE() << "no error for phi = " << phi;
+            ADD_FAILURE() << "no error for phi = " << row.phi;
         } catch (const FloatingPointError& error) {
-            EXPECT_EQ(error.step(), "the argument of the arc tangent");
-            EXPECT_TRUE(error.flags() & FE_INVALID);
+            EXPECT_EQ(error.step(), row.step);
+            EXPECT_EQ(error.flags(), FloatingPointError::kInvalid);
         }
-        EXPECT_EQ(state.psi, 0.25) << "psi is stored only after its arc tangent";
-        EXPECT_EQ(state.phi, phi);
+        EXPECT_EQ(state.psi, 0.25);
+        EXPECT_EQ(Bits(state.phi), Bits(row.phi));
     }
 }
 

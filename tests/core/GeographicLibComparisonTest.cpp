@@ -1,5 +1,6 @@
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include <GeographicLib/Constants.hpp>
 #include <GeographicLib/Ellipsoid.hpp>
@@ -7,42 +8,50 @@
 #include <GeographicLib/NormalGravity.hpp>
 #include <gtest/gtest.h>
 
-#include "core/EllipsoidState.h"
 #include "core/Ellipsoids.h"
+#include "core/ZoneCalculation.h"
 
 // An independent check of the zone computation against GeographicLib, which evaluates the same
 // quantities by other formulas: the zone area as the authalic sphere's zone,
-// (area / 2) * sin(authalic latitude), and the geocentric latitude directly.
-//
-// Tolerances: away from the equator both agree to about 1e-13 relative. Near the equator the
-// adopted steps take a logarithm of a number close to 1, which loses relative accuracy while the
-// absolute error stays below about 0.3 m^2, so z is compared to 1e-12 relative plus 1 m^2.
-// The geocentric latitudes differ by a few units of the last place of a degree value.
-TEST(GeographicLibComparison, ZoneAreaAndGeocentricLatitude) {
-    tarvik::EllipsoidState state;
-    state.InitEllipsoidState();
-    // The same defining constants as the state's, a and f.
-    const GeographicLib::Ellipsoid reference(state.a, state.f);
+// (area / 2) * sin(authalic latitude), and the geocentric latitude directly. GeographicLib's
+// results lie within about 6e-16 of the exact values relatively, the equator included, and ours
+// within half a unit of the last place (1.1e-16): both agree to 1e-15 of the value, with no
+// absolute allowance, from the equator's tiny latitudes to the pole.
+
+namespace {
+
+std::vector<double> Latitudes() {
+    std::vector<double> latitudes;
+    for (double phi = -90.0; phi <= 90.0; phi += 0.25) latitudes.push_back(phi);
+    for (double phi = 1e-12; phi < 1.0; phi *= 7.3) {
+        latitudes.push_back(phi);
+        latitudes.push_back(-phi);
+    }
+    return latitudes;
+}
+
+void Compare(const tarvik::ZoneCalculation& zone, const GeographicLib::Ellipsoid& reference, const char* name) {
     const double halfSurface = reference.Area() / 2.0;
-
-    for (double phi = -90.0; phi <= 90.0; phi += 0.25) {
-        state.phi = phi;
-        const double z = state.CalculateZone();
-        const double psiDegrees = state.Rad2Deg(state.psi);
-
-        const double expectedZ =
-            halfSurface * GeographicLib::Math::sind(reference.AuthalicLatitude(phi));
+    for (const double phi : Latitudes()) {
+        const tarvik::ZoneResult result = zone.Calculate(phi, 0);
+        const double expectedZ = halfSurface * GeographicLib::Math::sind(reference.AuthalicLatitude(phi));
         const double expectedPsi = reference.GeocentricLatitude(phi);
-
-        EXPECT_NEAR(z, expectedZ, 1e-12 * std::fabs(expectedZ) + 1.0) << "phi = " << phi;
-        EXPECT_NEAR(psiDegrees, expectedPsi, 1e-12 * std::fabs(expectedPsi) + 1e-13) << "phi = " << phi;
+        EXPECT_NEAR(result.z, expectedZ, 1e-15 * std::fabs(expectedZ)) << name << " phi = " << phi;
+        EXPECT_NEAR(result.psiDegrees, expectedPsi, 1e-15 * std::fabs(expectedPsi)) << name << " phi = " << phi;
     }
 }
 
-// The other named ellipsoids against GeographicLib's own constants for them: a typo in a
-// defining constant would move psi and z far beyond these tolerances (those of the test above).
-// GRS80 is defined by its dynamical form factor J2, from which GeographicLib derives f; the
-// published 1/f = 298.257222101 is that value rounded, 1e-15 away.
+}  // namespace
+
+TEST(GeographicLibComparison, ZoneAreaAndGeocentricLatitude) {
+    Compare(tarvik::ZoneCalculation::Bessel(), GeographicLib::Ellipsoid(6377397.155, 0.003342773182), "bessel");
+}
+
+// The other named ellipsoids against the constants that GeographicLib keeps for them: a typo in
+// a defining constant would move psi and z far beyond these tolerances. GRS80's standard defines
+// the ellipsoid by its dynamical form factor J2 and publishes 1/f = 298.257222101, rounded from
+// it (GeographicLib's J2ToFlattening gives an f 1.3e-15 away, 4e-13 of itself, which moves z by
+// 3e-15 of itself); tarvik-zone takes the published value, as geodetic software does.
 TEST(GeographicLibComparison, NamedEllipsoidsHaveTheirStandardsConstants) {
     struct Row {
         const char* name;
@@ -50,27 +59,16 @@ TEST(GeographicLibComparison, NamedEllipsoidsHaveTheirStandardsConstants) {
         double f;
     };
     const Row rows[] = {
-        {"grs80", GeographicLib::Constants::GRS80_a(),
-         GeographicLib::NormalGravity::J2ToFlattening(GeographicLib::Constants::GRS80_a(),
-                                                      GeographicLib::Constants::GRS80_GM(),
-                                                      GeographicLib::Constants::GRS80_omega(),
-                                                      GeographicLib::Constants::GRS80_J2())},
+        {"grs80", GeographicLib::Constants::GRS80_a(), 1 / 298.257222101},
         {"wgs84", GeographicLib::Constants::WGS84_a(), GeographicLib::Constants::WGS84_f()},
     };
+    const double j2Flattening = GeographicLib::NormalGravity::J2ToFlattening(
+        GeographicLib::Constants::GRS80_a(), GeographicLib::Constants::GRS80_GM(),
+        GeographicLib::Constants::GRS80_omega(), GeographicLib::Constants::GRS80_J2());
+    EXPECT_NEAR(rows[0].f, j2Flattening, 1e-12 * j2Flattening);
     for (const Row& row : rows) {
-        std::optional<tarvik::EllipsoidState> state = tarvik::Ellipsoids::ByName(row.name);
-        ASSERT_TRUE(state) << row.name;
-        const GeographicLib::Ellipsoid reference(row.a, row.f);
-        EXPECT_EQ(state->a, row.a) << row.name;
-        EXPECT_NEAR(state->f, row.f, 1e-14) << row.name;
-        EXPECT_NEAR(state->b, reference.PolarRadius(), 1e-6) << row.name;
-        for (const double phi : {-33.87, 45.0, 89.5}) {
-            state->phi = phi;
-            const double z = state->CalculateZone();
-            const double expectedZ = reference.Area() / 2.0 * GeographicLib::Math::sind(reference.AuthalicLatitude(phi));
-            EXPECT_NEAR(z, expectedZ, 1e-12 * std::fabs(expectedZ) + 1.0) << row.name << " phi = " << phi;
-            EXPECT_NEAR(state->Rad2Deg(state->psi), reference.GeocentricLatitude(phi), 1e-12 * std::fabs(phi) + 1e-13)
-                << row.name << " phi = " << phi;
-        }
+        const std::optional<tarvik::EllipsoidDefinition> definition = tarvik::Ellipsoids::ByName(row.name);
+        ASSERT_TRUE(definition) << row.name;
+        Compare(tarvik::ZoneCalculation(*definition), GeographicLib::Ellipsoid(row.a, row.f), row.name);
     }
 }

@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (!std::isfinite(state.phi)) Violation("an accepted latitude is not finite", text, locale);
             if (!(std::fabs(psiDegrees) <= 90.0)) Violation("psi outside [-90, 90] degrees", text, locale);
             if (!(std::fabs(z) <= kHalfSurface)) Violation("|z| above half the surface", text, locale);
-            if ((z < 0) != (state.psi < 0) && z != 0) Violation("z and psi differ in sign", text, locale);
+            if (std::signbit(z) != std::signbit(state.psi)) Violation("z and psi differ in sign", text, locale);
         } catch (const tarvik::platform::TypeMismatchError& error) {
             if (error.text() != text) Violation("the error does not quote the text", text, locale);
             if (!SameState(state, before)) Violation("a refused text changed the state", text, locale);

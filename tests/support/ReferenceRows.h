@@ -7,6 +7,11 @@
 // The published reference rows of the zone computation, each value rounded to 10 significant
 // digits: the geographic latitude, the geocentric latitude in radians and in degrees, and the
 // area of the zone between the equator and that parallel.
+//
+// One value differs from its first publication: z at 180 degrees, the exact value at the adopted
+// angle x = pi's double (its latitude x - pi = -1.2246e-16 radians), which MPFR confirms. The
+// evaluation that the rows were first computed with lost the logarithm's term near the equator to
+// cancellation and gave half of it, -0.01554315909.
 struct ReferenceRow {
     double phi;         // degrees
     double psi;         // radians
@@ -23,7 +28,7 @@ inline constexpr ReferenceRow kReferenceRows[] = {
     {-45, -0.7820498157, -44.80815381, -1.798918484e14},
     {100, -1.395114581, -79.93417742, -2.510677673e14},
     {135, -0.7820498157, -44.80815381, -1.798918484e14},
-    {180, -1.216473051e-16, -6.969877169e-15, -0.01554315909},
+    {180, -1.216473051e-16, -6.969877169e-15, -0.03108631818},
     {270, 1.570796327, 90, 2.549753571e14},
 };
 

@@ -90,8 +90,9 @@ function calculate() {
     return;
   }
   // Both results are there before either is shown.
-  psiValue.value = numbers.text(result.psi);
-  zoneValue.value = numbers.text(result.z);
+  // The exact values' true digits, as the computation rounds them.
+  psiValue.value = numbers.localized(result.psiText);
+  zoneValue.value = numbers.localized(result.zText);
   announce(`${caption('zlbPsi')} ${psiValue.value}, ${caption('zlbZ')} ${zoneValue.value}`);
 }
 

@@ -71,11 +71,17 @@ export class LocaleNumbers {
     return !isAscii(this.separator);
   }
 
-  // The text of a number as the window shows it.
+  // The text of a double as the window shows it (15 digits of its value).
   text(value) {
+    return this.localized(windowForm(value));
+  }
+
+  // A number text in the layout of printf's %g with ASCII digits, "." and "e" (the computation's
+  // true digits, or windowForm's) in the language's characters.
+  localized(gForm) {
     const zero = this.zero;
     let text = '';
-    for (const c of windowForm(value)) {
+    for (const c of gForm) {
       if (c >= '0' && c <= '9') text += String.fromCodePoint(zero + (c.charCodeAt(0) - 0x30));
       else if (c === '.') text += this.separator;
       else if (c === '-') text += this.minus;

@@ -1,7 +1,12 @@
-// Written by core/CorrectRoundingTables.py; do not edit.
+// Written by core/crmath/Tables.py; do not edit.
+#pragma once
+
+#include <cstdint>
+
+namespace tarvik::crmath::tables {
 
 // sin(j/64) and cos(j/64), j = 0..52: {sin hi, sin lo, cos hi, cos lo}.
-constexpr double kSinCosTable[53][4] = {
+inline constexpr double kSinCosTable[53][4] = {
     {0.0, 0.0, 0x1.0000000000000p+0, 0.0},
     {0x1.fffaaaaeeeed5p-7, -0x1.2ab639a9f0776p-63, 0x1.fff000155549fp-1, 0x1.28a28a03a5ef3p-55},
     {0x1.ffeaaaeeee86fp-6, -0x1.cd406fb224ae2p-60, 0x1.ffc00155527d3p-1, -0x1.3b54492d89b5bp-55},
@@ -58,7 +63,7 @@ constexpr double kSinCosTable[53][4] = {
 };
 
 // atan(j/64), j = 0..64: {hi, lo}.
-constexpr double kAtanTable[65][2] = {
+inline constexpr double kAtanTable[65][2] = {
     {0.0, 0.0},
     {0x1.fff555bbb729bp-7, -0x1.220c39d4dff50p-61},
     {0x1.ffd55bba97625p-6, -0x1.5ec431444912cp-60},
@@ -127,7 +132,7 @@ constexpr double kAtanTable[65][2] = {
 };
 
 // j = -75..106 (index j + 75): {c, -log(c) hi, -log(c) lo}, c near 1/(1 + j/256).
-constexpr double kLogTable[182][3] = {
+inline constexpr double kLogTable[182][3] = {
     {0x1.6a13cd1537290p+0, -0x1.630030b3aac48p-2, -0x1.ee0c6728fffccp-56},
     {0x1.6816816816817p+0, -0x1.5d5bddf595f31p-2, -0x1.d5f75b9a23ae4p-59},
     {0x1.661ec6a5122f9p+0, -0x1.57bf753c8d1fbp-2, 0x1.2908d15f88b63p-57},
@@ -313,28 +318,28 @@ constexpr double kLogTable[182][3] = {
 };
 
 // pi/2 = P1 + P2 + P3 + P4 (P1 and P2 with 32 significant bits).
-constexpr double kHalfPi1 = 0x1.921fb54400000p+0;
-constexpr double kHalfPi2 = 0x1.0b4611a600000p-34;
-constexpr double kHalfPi3 = 0x1.3198a2e037073p-69;
-constexpr double kHalfPi4 = 0x1.129024e088a68p-123;
-constexpr double kHalfPiHi = 0x1.921fb54442d18p+0, kHalfPiLo = 0x1.1a62633145c07p-54;
-constexpr double kTwoOverPi = 0x1.45f306dc9c883p-1;
-constexpr double kLn2Hi = 0x1.62e42fefa3800p-1, kLn2Lo = 0x1.ef35793c76730p-45;  // hi: 42 bits
-constexpr double kSixthHi = 0x1.5555555555555p-3, kSixthLo = 0x1.5555555555555p-57;
-constexpr double kThirdHi = 0x1.5555555555555p-2, kThirdLo = 0x1.5555555555555p-56;
+inline constexpr double kHalfPi1 = 0x1.921fb54400000p+0;
+inline constexpr double kHalfPi2 = 0x1.0b4611a600000p-34;
+inline constexpr double kHalfPi3 = 0x1.3198a2e037073p-69;
+inline constexpr double kHalfPi4 = 0x1.129024e088a68p-123;
+inline constexpr double kHalfPiHi = 0x1.921fb54442d18p+0, kHalfPiLo = 0x1.1a62633145c07p-54;
+inline constexpr double kTwoOverPi = 0x1.45f306dc9c883p-1;
+inline constexpr double kLn2Hi = 0x1.62e42fefa3800p-1, kLn2Lo = 0x1.ef35793c76730p-45;  // hi: 42 bits
+inline constexpr double kSixthHi = 0x1.5555555555555p-3, kSixthLo = 0x1.5555555555555p-57;
+inline constexpr double kThirdHi = 0x1.5555555555555p-2, kThirdLo = 0x1.5555555555555p-56;
 
-// Fractions in 64-bit words, most significant first: pi/2 - 1, ln 2, 2/pi.
-constexpr std::uint64_t kWideHalfPiFraction[7] = {
-    0x921fb54442d18469u, 0x898cc51701b839a2u, 0x52049c1114cf98e8u,
-    0x04177d4c76273644u, 0xa29410f31c6809bbu, 0xdf2a33679a748636u,
-    0x605614dbe4be286eu,
+// Fractions in 64-bit words, most significant first: pi/4, ln 2, 2/pi.
+inline constexpr std::uint64_t kBigQuarterPi[9] = {
+    0xc90fdaa22168c234u, 0xc4c6628b80dc1cd1u, 0x29024e088a67cc74u,
+    0x020bbea63b139b22u, 0x514a08798e3404ddu, 0xef9519b3cd3a431bu,
+    0x302b0a6df25f1437u, 0x4fe1356d6d51c245u, 0xe485b576625e7ec6u,
 };
-constexpr std::uint64_t kWideLn2[7] = {
+inline constexpr std::uint64_t kBigLn2[9] = {
     0xb17217f7d1cf79abu, 0xc9e3b39803f2f6afu, 0x40f343267298b62du,
     0x8a0d175b8baafa2bu, 0xe7b876206debac98u, 0x559552fb4afa1b10u,
-    0xed2eae35c1382144u,
+    0xed2eae35c1382144u, 0x27573b291169b825u, 0x3e96ca16224ae8c5u,
 };
-constexpr std::uint64_t kWideTwoOverPi[24] = {
+inline constexpr std::uint64_t kTwoOverPiBits[28] = {
     0xa2f9836e4e441529u, 0xfc2757d1f534ddc0u, 0xdb6295993c439041u,
     0xfe5163abdebbc561u, 0xb7246e3a424dd2e0u, 0x06492eea09d1921cu,
     0xfe1deb1cb129a73eu, 0xe88235f52ebb4484u, 0xe99c7026b45f7e41u,
@@ -343,4 +348,8 @@ constexpr std::uint64_t kWideTwoOverPi[24] = {
     0x7527bac7ebe5f17bu, 0x3d0739f78a5292eau, 0x6bfb5fb11f8d5d08u,
     0x56033046fc7b6babu, 0xf0cfbc209af4361du, 0xa9e391615ee61b08u,
     0x6599855f14a06840u, 0x8dffd8804d732731u, 0x06061556ca73a8c9u,
+    0x60e27bc08c6b47c4u, 0x19c367cddce8092au, 0x8359c4768b961ca6u,
+    0xddaf44d15719053eu,
 };
+
+}  // namespace tarvik::crmath::tables

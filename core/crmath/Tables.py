@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
-"""Writes core/CorrectRoundingTables.inc, the constants of the correctly rounded functions.
+"""Writes core/crmath/Tables.h, the constants of the correctly rounded functions.
 
 The values come from bc (arbitrary precision, 120 decimal digits for the tables, 500 for the wide
 constants) and are turned into doubles by Python's exact rational arithmetic, so that every "hi"
 is the double nearest the value and every "lo" the double nearest the remainder. The test of the
 functions checks each entry against MPFR; this script only needs to be run again when a table's
-layout changes:   python3 core/CorrectRoundingTables.py > core/CorrectRoundingTables.inc
+layout changes:   python3 core/crmath/Tables.py > core/crmath/Tables.h
 """
 import math
 import subprocess
@@ -36,15 +36,20 @@ def words(value, count):
     return [(scaled >> (64 * (count - 1 - n))) & ((1 << 64) - 1) for n in range(count)]
 
 
-pi = bc("4*a(1)", 500)
-ln2 = bc("l(2)", 500)
+pi = bc("4*a(1)", 700)
+ln2 = bc("l(2)", 700)
 out = []
-out.append("// Written by core/CorrectRoundingTables.py; do not edit.")
+out.append("// Written by core/crmath/Tables.py; do not edit.")
+out.append("#pragma once")
+out.append("")
+out.append("#include <cstdint>")
+out.append("")
+out.append("namespace tarvik::crmath::tables {")
 out.append("")
 
 # sin and cos of a = j/64, j = 0..52, each as a pair hi + lo.
 out.append("// sin(j/64) and cos(j/64), j = 0..52: {sin hi, sin lo, cos hi, cos lo}.")
-out.append("constexpr double kSinCosTable[53][4] = {")
+out.append("inline constexpr double kSinCosTable[53][4] = {")
 for j in range(53):
     s = pair(bc(f"s({j}/64)", 120))
     c = pair(bc(f"c({j}/64)", 120))
@@ -54,7 +59,7 @@ out.append("")
 
 # atan(j/64), j = 0..64.
 out.append("// atan(j/64), j = 0..64: {hi, lo}.")
-out.append("constexpr double kAtanTable[65][2] = {")
+out.append("inline constexpr double kAtanTable[65][2] = {")
 for j in range(65):
     a = pair(bc(f"a({j}/64)", 120))
     out.append(f"    {{{hexs(a[0])}, {hexs(a[1])}}},")
@@ -64,7 +69,7 @@ out.append("")
 # The logarithm: for m near 1 + j/256, j = -75..106, a factor c, the double nearest
 # 1/(1 + j/256), which makes m c - 1 small, and -log(c) as a pair.
 out.append("// j = -75..106 (index j + 75): {c, -log(c) hi, -log(c) lo}, c near 1/(1 + j/256).")
-out.append("constexpr double kLogTable[182][3] = {")
+out.append("inline constexpr double kLogTable[182][3] = {")
 for j in range(-75, 107):
     c = Fraction(float(Fraction(256, 256 + j)))
     minus_log = pair(-bc(f"l({c.numerator}/{c.denominator})", 120))
@@ -86,29 +91,30 @@ for bits in (32, 32, 53, 53):
     rest -= piece
 out.append("// pi/2 = P1 + P2 + P3 + P4 (P1 and P2 with 32 significant bits).")
 for name, piece in zip(("kHalfPi1", "kHalfPi2", "kHalfPi3", "kHalfPi4"), pieces):
-    out.append(f"constexpr double {name} = {hexs(piece)};")
+    out.append(f"inline constexpr double {name} = {hexs(piece)};")
 hp = pair(half_pi)
-out.append(f"constexpr double kHalfPiHi = {hexs(hp[0])}, kHalfPiLo = {hexs(hp[1])};")
+out.append(f"inline constexpr double kHalfPiHi = {hexs(hp[0])}, kHalfPiLo = {hexs(hp[1])};")
 tp = float(2 / pi)
-out.append(f"constexpr double kTwoOverPi = {hexs(tp)};")
+out.append(f"inline constexpr double kTwoOverPi = {hexs(tp)};")
 ln2_hi = Fraction(round(ln2 * (1 << 42)), 1 << 42)  # e ln2_hi is exact for |e| < 2^11
 l2 = (float(ln2_hi), float(ln2 - ln2_hi))
-out.append(f"constexpr double kLn2Hi = {hexs(l2[0])}, kLn2Lo = {hexs(l2[1])};  // hi: 42 bits")
+out.append(f"inline constexpr double kLn2Hi = {hexs(l2[0])}, kLn2Lo = {hexs(l2[1])};  // hi: 42 bits")
 s6 = pair(Fraction(1, 6))
-out.append(f"constexpr double kSixthHi = {hexs(s6[0])}, kSixthLo = {hexs(s6[1])};")
+out.append(f"inline constexpr double kSixthHi = {hexs(s6[0])}, kSixthLo = {hexs(s6[1])};")
 t3 = pair(Fraction(1, 3))
-out.append(f"constexpr double kThirdHi = {hexs(t3[0])}, kThirdLo = {hexs(t3[1])};")
+out.append(f"inline constexpr double kThirdHi = {hexs(t3[0])}, kThirdLo = {hexs(t3[1])};")
 out.append("")
 
-# The wide constants of the exact path: the fractions of pi/2 and ln 2 in six 64-bit words (the
-# integer parts, 1 and 0, are written by the code), and 2/pi in 24 words for the reduction of
-# arguments up to 2^1024.
-out.append("// Fractions in 64-bit words, most significant first: pi/2 - 1, ln 2, 2/pi.")
-for name, value, count in (("kWideHalfPiFraction", half_pi, 7), ("kWideLn2", ln2, 7),
-                           ("kWideTwoOverPi", 2 / pi, 24)):
+# The constants of the exact paths: the bits of pi/4 and ln 2 (both in [1/2, 1)), 576 of them
+# (the first 512 make the mantissa of a BigFloat, the rest rounding it down by less than a unit);
+# and 1792 bits of 2/pi, for the reduction of arguments up to 2^1024 with 680 bits to spare.
+out.append("// Fractions in 64-bit words, most significant first: pi/4, ln 2, 2/pi.")
+for name, value, count in (("kBigQuarterPi", pi / 4, 9), ("kBigLn2", ln2, 9), ("kTwoOverPiBits", 2 / pi, 28)):
     ws = words(value, count)
-    out.append(f"constexpr std::uint64_t {name}[{count}] = {{")
+    out.append(f"inline constexpr std::uint64_t {name}[{count}] = {{")
     for n in range(0, count, 3):
         out.append("    " + ", ".join(f"0x{w:016x}u" for w in ws[n:n + 3]) + ",")
     out.append("};")
+out.append("")
+out.append("}  // namespace tarvik::crmath::tables")
 print("\n".join(out))

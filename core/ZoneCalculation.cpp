@@ -1,0 +1,395 @@
+#include "core/ZoneCalculation.h"
+
+#include <atomic>
+#include <cmath>
+#include <charconv>
+#include <cstring>
+#include <stdexcept>
+#include <string_view>
+
+#include "core/FloatingPointError.h"
+#include "core/crmath/BigFloat.h"
+#include "core/crmath/DoubleDouble.h"
+#include "core/crmath/Kernels.h"
+#include "core/crmath/Reduction.h"
+
+namespace tarvik {
+
+using crmath::Add;
+using crmath::BigFloat;
+using crmath::DD;
+using crmath::Div;
+using crmath::Mul;
+using crmath::Neg;
+
+namespace {
+
+constexpr double u = crmath::kUnitRoundoff;
+
+// The double nearest pi, which the adopted steps take for the angle beyond the poles.
+constexpr double kPiDouble = 0x1.921fb54442d18p+1;
+
+// The quick evaluation's error bounds (derived below, at 2^-71.8 and 2^-80.4) and where it applies.
+constexpr double kPsiBound = 0x1p-70;
+constexpr double kZoneBound = 0x1p-78;
+constexpr double kLargestQuickE2 = 0.011;  // below 2^-6.5; the Earth's ellipsoids have 0.0067
+constexpr double kSmallestQuickDegrees = 0x1p-400;
+
+std::atomic<std::uint64_t> exactPathCalls{0};
+
+DD ToPair(const BigFloat& x) {
+    const double hi = x.ToDouble();
+    return {hi, (x - BigFloat::FromDouble(hi)).ToDouble()};
+}
+
+// A decimal text ("6377397.155") or one over it ("1/298.257222101").
+BigFloat ReadDefinition(std::string_view text, bool inverse, const char* what) {
+    BigFloat value;
+    if (inverse && text.substr(0, 2) == "1/") {
+        if (!BigFloat::FromDecimal(text.substr(2), value) || value.IsZero()) {
+            throw std::invalid_argument(std::string(what) + " is no number");
+        }
+        return value.Reciprocal();
+    }
+    if (!BigFloat::FromDecimal(text, value)) throw std::invalid_argument(std::string(what) + " is no number");
+    return value;
+}
+
+// The powers of ten that are doubles exactly.
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The text of a positive y = hi + lo, whose relative error is at most bound, rounded to `digits`
+// significant digits, half away from zero, where that is decided: y 10^-q is brought into
+// [10^(digits-1), 10^digits) with an exact power of ten (Mul: 3 u^2, Div: 16 u^2), and its
+// rounding to an integer is decided unless its fraction lies within the error (and the fraction's
+// own rounding, below 2^-50) of a half. False where it is not, or where no power of ten in double
+// precision reaches (|q| > 22).
+bool RoundToDecimal(DD y, int digits, double bound, DecimalDigits& text) {
+    // The decimal exponent of y from its binary one (y.hi is a normal double here): floor(log10 y)
+    // or one less, which the first comparison below mends.
+    std::uint64_t bits;
+    std::memcpy(&bits, &y.hi, sizeof bits);
+    const int binaryExponent = static_cast<int>((bits >> 52) & 0x7ff) - 1023;
+    long q = static_cast<long>(std::floor(binaryExponent * 0.30102999566398120)) - (digits - 1);
+    DD scaled{};
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (q < -22 || q > 22) return false;
+        scaled = q <= 0 ? Mul(y, kPowersOfTen[-q]) : Div(y, DD{kPowersOfTen[q], 0.0});
+        if (scaled.hi < kPowersOfTen[digits - 1]) {
+            --q;
+        } else if (scaled.hi >= kPowersOfTen[digits]) {
+            ++q;
+        } else {
+            break;
+        }
+    }
+    if (scaled.hi < kPowersOfTen[digits - 1] || scaled.hi >= kPowersOfTen[digits]) return false;
+    double whole = std::floor(scaled.hi);  // exact: scaled.hi < 10^15 < 2^50
+    double fraction = (scaled.hi - whole) + scaled.lo;
+    if (fraction < 0.0) {
+        whole -= 1.0;
+        fraction += 1.0;
+    } else if (fraction >= 1.0) {
+        whole += 1.0;
+        fraction -= 1.0;
+    }
+    const double error = scaled.hi * (bound + 16 * u * u) * 1.01 + 0x1p-50;
+    if (std::fabs(fraction - 0.5) <= error) return false;
+    auto integer = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+    if (static_cast<double>(integer) == kPowersOfTen[digits]) {
+        integer /= 10;
+        ++q;
+    }
+    // The integer's digits without its trailing zeros.
+    char written[24];
+    char* end = std::to_chars(written, written + sizeof written, integer).ptr;
+    while (end > written + 1 && end[-1] == '0') --end;
+    text.digits.assign(written, static_cast<std::size_t>(end - written));
+    text.exponent = static_cast<int>(q) + digits - 1;
+    return true;
+}
+
+// The angle of a latitude as the evaluations take it: the latitude phi' within the poles is
+// +-rho (complement false) or +-(pi/2 - rho) (complement true), 0 <= rho <= pi/4 (a few units of
+// 2^-50 more beyond the poles), with the sign of `negative`.
+struct Angle {
+    bool complement = false;
+    bool negative = false;
+    // Within the poles: rho = alpha pi/180 for the double alpha (degrees, exact), and phi' in
+    // degrees is the double p = |phi|. Beyond them: alpha is unused.
+    bool degrees = true;
+    double alpha = 0.0;
+    double p = 0.0;
+    double x = 0.0;  // beyond the poles: the angle in radians, as the adopted steps make it
+};
+
+}  // namespace
+
+struct ZoneCalculation::Constants {
+    // Exact (to 512 bits): e^2, 1 - e^2 = (1 - f)^2, e, pi b^2, pi/180 and 180/pi.
+    BigFloat e2, n1, e, k, degree, radian;
+    // The same as pairs, and 2 (n + 1)/(2 n + 1) for n = 1 to 4, for the quick evaluation.
+    DD e2Pair, n1Pair, kPair, degreePair, radianPair, halfPiPair;
+    DD series[5];
+    bool quick = false;
+};
+
+ZoneCalculation::ZoneCalculation(const EllipsoidDefinition& definition) : constants_(std::make_unique<Constants>()) {
+    Constants& c = *constants_;
+    const BigFloat a = ReadDefinition(definition.semiMajorAxis, false, "the semi-major axis");
+    const BigFloat f = ReadDefinition(definition.flattening, true, "the flattening");
+    const BigFloat one = BigFloat::FromInteger(1);
+    if (a.IsNegative() || a.IsZero()) throw std::invalid_argument("the semi-major axis is not above 0");
+    if (f.IsNegative() || f.IsZero() || !BigFloat::LessInMagnitude(f, one)) {
+        throw std::invalid_argument("the flattening is not between 0 and 1");
+    }
+    const BigFloat oneMinusF = one - f;
+    const BigFloat b = a * oneMinusF;
+    c.e2 = f * (BigFloat::FromInteger(2) - f);
+    c.n1 = oneMinusF * oneMinusF;
+    c.e = c.e2.Sqrt();
+    c.k = crmath::BigPi() * b * b;
+    c.degree = crmath::BigPi().DividedBy(180);
+    c.radian = BigFloat::FromInteger(180) / crmath::BigPi();
+    c.e2Pair = ToPair(c.e2);
+    c.n1Pair = ToPair(c.n1);
+    c.kPair = ToPair(c.k);
+    c.degreePair = ToPair(c.degree);
+    c.radianPair = ToPair(c.radian);
+    c.halfPiPair = ToPair(crmath::BigHalfPi());
+    for (int n = 0; n <= 4; ++n) {
+        c.series[n] = ToPair(BigFloat::FromInteger(static_cast<std::uint64_t>(2 * n + 2)) /
+                             BigFloat::FromInteger(static_cast<std::uint64_t>(2 * n + 1)));
+    }
+    c.quick = c.e2Pair.hi <= kLargestQuickE2 && c.kPair.hi > 0x1p-400 && c.kPair.hi < 0x1p400;
+}
+
+ZoneCalculation::~ZoneCalculation() = default;
+ZoneCalculation::ZoneCalculation(const ZoneCalculation& other) : constants_(std::make_unique<Constants>(*other.constants_)) {}
+ZoneCalculation& ZoneCalculation::operator=(const ZoneCalculation& other) {
+    *constants_ = *other.constants_;
+    return *this;
+}
+
+EllipsoidDefinition ZoneCalculation::BesselDefinition() { return {"6377397.155", "0.003342773182"}; }
+
+const ZoneCalculation& ZoneCalculation::Bessel() {
+    static const ZoneCalculation bessel(BesselDefinition());
+    return bessel;
+}
+
+std::uint64_t ZoneCalculation::ExactPathCount() { return exactPathCalls.load(std::memory_order_relaxed); }
+
+namespace {
+
+// The quick evaluation, in pair arithmetic (DoubleDouble.h's bounds: Add 3 u^2 of the operands'
+// magnitudes, Mul 8 u^2, Div 16 u^2), for e^2 <= 2^-6.5: |psi| in degrees and radians and |z|.
+//
+// sin rho and cos rho come from the accurate kernel (within 2^-81 each; rho itself is within
+// 3 u^2 (degrees) or 2^-102.9 (the reduction) of its value, which passes on at most once). Then
+// t = tan rho = S/C within 2^-80.2.
+//
+// psi = phi' - delta with tan delta = tan(phi' - psi) = e^2 t / (1 + (1 - e^2) t^2), and beyond the
+// complement (phi' = pi/2 - rho, tan phi' = 1/t) e^2 t / (t^2 + 1 - e^2). Either way v = tan delta
+// follows t's relative error at most once (d ln v / d ln t lies in [-1, 1]) and adds a few pair
+// operations: within 2^-80.1. v <= e^2 / (2 sqrt(1 - e^2)) < 2^-7.49, so atan v = v (1 + ps) with
+// ps = -v^2/3 + v^4/5 - ... - v^12/13 in double (|ps| <= 2^-16.56, error <= 16 u |ps|
+// = 2^-65.6; the next term is below 2^-104): atan v within 2^-65.4 of itself. delta/psi <= e^2/(1 -
+// e^2) <= 2^-6.48 (psi >= (1 - e^2) phi' on [0, pi/2]), so psi = phi' - delta, subtracted as pairs,
+// is within 2^-65.4 2^-6.48 + 2^-104 < 2^-71.8 of itself, in degrees (phi' exact, delta times
+// 180/pi as a pair) as in radians (phi' as pi/180 p or pi/2 - rho). kPsiBound is 2^-70.
+//
+// z = pi b^2 u P(w) with u = sin phi' (S or C), w = e^2 u^2 <= e^2 and
+// P(w) = 1/(1 - w) + atanh(sqrt w)/sqrt w = sum of 2 (n + 1)/(2 n + 1) w^n >= 2. The first five
+// terms are pairs in Horner's scheme (all terms positive: 5 (8 + 3) u^2 < 2^-100); the tail
+// T = sum over n = 5..13 in double is within 18 u of itself, w^5 T <= 2^-32.5 1.11, so within
+// 2^-81.2 of P's magnitude, and the terms from n = 14 on, left out, are below 2^-91. w's own error
+// (2^-80) reaches P reduced by w P'/P <= 2^-7. So P within 2^-82.1, u within 2^-81, and their
+// product with pi b^2 (a pair) within 2^-80.4 of z. kZoneBound is 2^-78.
+struct QuickValues {
+    DD psiDegrees, psiRadians, z;
+};
+
+QuickValues QuickEvaluation(const ZoneCalculation::Constants& c, const Angle& angle, DD rho) {
+    DD s{0.0, 0.0}, cosine{1.0, 0.0};
+    if (rho.hi != 0.0) crmath::SinCosKernel(rho, s, cosine);
+    const DD t = Div(s, cosine);
+    const DD t2 = Mul(t, t);
+    const DD denominator = angle.complement ? Add(t2, c.n1Pair) : Add(Mul(t2, c.n1Pair), 1.0);
+    const DD v = Div(Mul(t, c.e2Pair), denominator);
+    const double vh = v.hi;
+    const double v2 = vh * vh;
+    const double ps =
+        v2 * (-1.0 / 3 + v2 * (1.0 / 5 - v2 * (1.0 / 7 - v2 * (1.0 / 9 - v2 * (1.0 / 11 - v2 * (1.0 / 13))))));
+    const DD delta = crmath::FastTwoSum(vh, v.lo + vh * ps);
+    QuickValues values;
+    if (angle.degrees) {
+        // phi' in degrees is p exactly (p = 90 - alpha where complement); in radians pi/180 p.
+        values.psiDegrees = Add(Neg(Mul(delta, c.radianPair)), angle.p);
+        values.psiRadians = Add(Mul(c.degreePair, angle.p), Neg(delta));
+    } else {
+        const DD rhoDegrees = Mul(rho, c.radianPair);
+        values.psiDegrees = angle.complement ? Add(Add(Neg(rhoDegrees), 90.0), Neg(Mul(delta, c.radianPair)))
+                                             : Add(rhoDegrees, Neg(Mul(delta, c.radianPair)));
+        values.psiRadians = angle.complement ? Add(Add(c.halfPiPair, Neg(rho)), Neg(delta)) : Add(rho, Neg(delta));
+    }
+    const DD sine = angle.complement ? cosine : s;
+    const DD w = Mul(Mul(sine, sine), c.e2Pair);
+    const double wh = w.hi;
+    double tail = 28.0 / 27;  // 2 (n + 1)/(2 n + 1) for n = 13 down to 5
+    for (int n = 12; n >= 5; --n) tail = (2.0 * n + 2) / (2.0 * n + 1) + wh * tail;
+    DD sum = Add(c.series[4], Mul(w, DD{tail, 0.0}));
+    for (int n = 3; n >= 0; --n) sum = Add(c.series[n], Mul(w, sum));
+    values.z = Mul(Mul(sine, sum), c.kPair);
+    return values;
+}
+
+// The exact evaluation, with 512-bit numbers: the same quantities by the direct forms, which cancel
+// nothing for any flattening: psi = atan((1 - e^2) tan phi'), and
+// z = pi b^2 (u / (1 - e^2 u^2) + atanh(e u)/e) with 1 - e^2 u^2 = cos^2 phi' + (1 - e^2) sin^2 phi',
+// atanh(e u)/e = u sum w^n/(2n + 1) where e u <= 1/2, and log((1 + e u)^2 / (1 - e^2 u^2)) / (2e)
+// beyond.
+struct ExactValues {
+    BigFloat psiDegrees, psiRadians, z;
+};
+
+ExactValues ExactEvaluation(const ZoneCalculation::Constants& c, const Angle& angle) {
+    BigFloat rho;
+    if (angle.degrees) {
+        rho = c.degree * BigFloat::FromDouble(angle.alpha);
+    } else {
+        int quadrant;
+        crmath::ReduceExact(angle.x, rho, quadrant);
+        rho = rho.Abs();
+    }
+    BigFloat s, cosine;
+    crmath::BigSinCos(rho, s, cosine);
+    ExactValues values;
+    if (rho.IsZero()) {
+        values.psiRadians = angle.complement ? crmath::BigHalfPi() : rho;
+    } else {
+        const BigFloat t = s / cosine;
+        values.psiRadians = crmath::BigAtan(angle.complement ? c.n1 / t : c.n1 * t);
+    }
+    values.psiDegrees = values.psiRadians * c.radian;
+    const BigFloat& sine = angle.complement ? cosine : s;
+    const BigFloat& other = angle.complement ? s : cosine;
+    const BigFloat oneMinusW = other * other + c.n1 * sine * sine;
+    const BigFloat y = c.e * sine;
+    BigFloat atanhOverE;
+    if (y.Exponent() <= -1) {  // e u < 1/2
+        const BigFloat w = y * y;
+        BigFloat power = BigFloat::FromInteger(1);
+        BigFloat sum = power;
+        for (std::uint64_t n = 3; !w.IsZero() && power.Exponent() > sum.Exponent() - 530; n += 2) {
+            power = power * w;
+            sum = sum + power.DividedBy(n);
+        }
+        atanhOverE = sine * sum;
+    } else {
+        const BigFloat onePlusY = BigFloat::FromInteger(1) + y;
+        atanhOverE = crmath::BigLog(onePlusY * onePlusY / oneMinusW).Scaled(-1) / c.e;
+    }
+    values.z = c.k * (sine / oneMinusW + atanhOverE);
+    return values;
+}
+
+// Undecided only at a midpoint, which these transcendental values never are (the hardest
+// latitudes come some 2^-60 of a unit near one, against an error below 2^-430): the nearer value
+// of the approximation stands then.
+void ExactDouble(const BigFloat& value, double& result) {
+    if (!value.RoundToDouble(BigFloat::kExactErrorBits, result)) result = value.ToDouble();
+}
+
+DecimalDigits ExactText(const BigFloat& value, int digits) {
+    DecimalDigits text;
+    if (!value.RoundToDecimal(digits, BigFloat::kExactErrorBits, text)) value.RoundToDecimal(digits, -1, text);
+    return text;
+}
+
+}  // namespace
+
+ZoneResult ZoneCalculation::Calculate(double phi, int digits) const {
+    const Constants& c = *constants_;
+    using FPE = FloatingPointError;
+    // NaN stays NaN through every step (a quiet NaN raises no flag), which would show a NaN as a
+    // result: it fails where the adopted steps first meet it, as an invalid operation.
+    if (std::isnan(phi)) throw FPE("the product of the degree-to-radian conversion", FPE::kInvalid);
+    // The tangent of an infinite angle is NaN, flagged invalid, and the steps fail after the
+    // arc tangent's argument.
+    if (std::isinf(phi)) throw FPE("the argument of the arc tangent", FPE::kInvalid);
+
+    ZoneResult result;
+    const bool negative = std::signbit(phi);
+    if (phi == 0.0) {
+        result.psi = result.psiDegrees = result.z = phi;
+        if (digits > 0) result.psiText.negative = result.zText.negative = negative;
+        return result;
+    }
+
+    Angle angle;
+    DD rho{0.0, 0.0};
+    bool quick = c.quick;
+    const double p = std::fabs(phi);
+    if (p <= 90.0) {
+        // Degrees are reduced before they become radians: 90 - p is exact for p >= 45.
+        angle.complement = p > 45.0;
+        angle.alpha = angle.complement ? 90.0 - p : p;
+        angle.p = p;
+        angle.negative = negative;
+        quick = quick && (angle.alpha == 0.0 || angle.alpha >= kSmallestQuickDegrees);
+        if (quick && angle.alpha != 0.0) rho = Mul(c.degreePair, angle.alpha);
+    } else {
+        // The adopted steps' angle in double precision; the tangent repeats every pi, so the
+        // latitude within the poles is x - k pi: rho or its complement, by the quadrant of x.
+        angle.degrees = false;
+        angle.x = (kPiDouble / 180.0) * phi;
+        int quadrant;
+        DD r;
+        if (quick && crmath::ReduceQuick(angle.x, r, quadrant)) {
+            angle.complement = (quadrant & 1) != 0;
+            angle.negative = angle.complement ? r.hi > 0 : r.hi < 0;
+            rho = r.hi < 0 ? Neg(r) : r;
+        } else {
+            BigFloat exact;
+            crmath::ReduceExact(angle.x, exact, quadrant);
+            angle.complement = (quadrant & 1) != 0;
+            angle.negative = angle.complement ? !exact.IsNegative() : exact.IsNegative();
+            quick = false;
+        }
+    }
+
+    bool decided = false;
+    if (quick) {
+        const QuickValues values = QuickEvaluation(c, angle, rho);
+        decided = crmath::RoundSurely(values.psiDegrees, kPsiBound, result.psiDegrees) &&
+                  crmath::RoundSurely(values.psiRadians, kPsiBound, result.psi) &&
+                  crmath::RoundSurely(values.z, kZoneBound, result.z);
+        if (decided && digits > 0) {
+            decided = RoundToDecimal(values.psiDegrees, digits, kPsiBound, result.psiText) &&
+                      RoundToDecimal(values.z, digits, kZoneBound, result.zText);
+        }
+    }
+    if (!decided) {
+        exactPathCalls.fetch_add(1, std::memory_order_relaxed);
+        const ExactValues values = ExactEvaluation(c, angle);
+        ExactDouble(values.psiDegrees, result.psiDegrees);
+        ExactDouble(values.psiRadians, result.psi);
+        ExactDouble(values.z, result.z);
+        if (digits > 0) {
+            result.psiText = ExactText(values.psiDegrees, digits);
+            result.zText = ExactText(values.z, digits);
+        }
+    }
+    if (std::isinf(result.z)) throw FPE("the final product", FPE::kOverflow);
+    if (angle.negative) {
+        result.psi = -result.psi;
+        result.psiDegrees = -result.psiDegrees;
+        result.z = -result.z;
+    }
+    result.psiText.negative = result.zText.negative = angle.negative;
+    return result;
+}
+
+}  // namespace tarvik

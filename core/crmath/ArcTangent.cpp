@@ -1,0 +1,145 @@
+// atan, correctly rounded: the kernels of the quick and the accurate evaluation, and the exact
+// path.
+#include <cmath>
+
+#include "core/CorrectlyRounded.h"
+#include "core/crmath/Kernels.h"
+#include "core/crmath/Stages.h"
+#include "core/crmath/Tables.h"
+
+namespace tarvik::crmath {
+
+using namespace tables;
+
+namespace {
+
+constexpr double u = kUnitRoundoff;
+
+// Both kernels give atan z for a pair z, 0 <= z <= 1, with |z.lo| <= u z.hi: atan z = atan b +
+// atan d with b = j/64 from the table (j = CellIndex(z.hi, 64)), atan b = AH + AL (the nearest
+// pair, error <= u^2 atan b), and d = (z - b) / (1 + z b): z.hi - b is exact (Sterbenz), the
+// denominator 1 + z b is a pair within 2 u^2 of itself, and Div adds 16 u^2, so d is within
+// 18 u^2 of itself and |d| <= 2^-7. atan z >= |d| (j = 0, where d = z) and >= atan(1/128) >= |d|
+// (j >= 1), so an error e |d| in atan d is at most e relative to atan z.
+DD Reduced(DD z, int j) {
+    if (j == 0) return z;
+    const double b = j / 64.0;
+    const DD zb = TwoProd(z.hi, b);
+    DD denominator = FastTwoSum(1.0, zb.hi);
+    denominator.lo += zb.lo + z.lo * b;
+    return Div(TwoSum(z.hi - b, z.lo), denominator);
+}
+
+// The quick kernel: atan d - d = d^3 (-1/3 + v/5 - v^2/7 + v^3/9 - v^4/11) with v = d.hi^2, in
+// double: its magnitude is below |d| 2^-15.6, its error below 10 u of that (v, d.hi for d, the
+// coefficients, the operations): <= |d| 2^-65.3; the series stops where the next term is below
+// |d| 2^-87.7. The low parts then add up with errors below |d| 2^-68.6 and u^2 atan b. So atan z
+// within 2^-65 + 3 u^2 of itself; for |x| > 1, pi/2 - atan(1/x) (atan(1/x) <= pi/4 <= the result)
+// within 2^-64.8: below kQuickErrorBound (2^-61).
+DD QuickAtanKernel(DD z) {
+    const int j = CellIndex(z.hi, 64.0);
+    const DD d = Reduced(z, j);
+    const double v = d.hi * d.hi;
+    const double correction = d.hi * v * (-1.0 / 3 + v * (1.0 / 5 - v * (1.0 / 7 - v * (1.0 / 9 - v * (1.0 / 11)))));
+    if (j == 0) return FastTwoSum(d.hi, d.lo + correction);
+    const DD sum = TwoSum(kAtanTable[j][0], d.hi);
+    return FastTwoSum(sum.hi, sum.lo + (kAtanTable[j][1] + d.lo + correction));
+}
+
+// The accurate kernel: atan d = d + d (d^2 (-1/3 + q)), q = v/5 - v^2/7 + ... - v^5/13 in double
+// (|q| <= 2^-16.3, error <= 12 u |q| <= 2^-65.7), so -1/3 + q as a pair is within 2^-64.1 of
+// itself, d^3 (-1/3 + q) (<= |d| 2^-15.6) within |d| 2^-79.7, and the series stops where the next
+// term is below |d| 2^-101.9: atan d within 2^-79.6 relative. With atan b (pair error u^2) and two
+// pair additions (3 u^2 each, of magnitudes at most three times the result's): atan z within
+// 2^-79.5; pi/2 - atan(1/x) within 2^-79.4: below kAccurateErrorBound.
+DD AtanKernel(DD z) {
+    const int j = CellIndex(z.hi, 64.0);
+    const DD d = Reduced(z, j);
+    const DD d2 = Mul(d, d);
+    const double v = d2.hi;
+    const double q = v * (1.0 / 5 - v * (1.0 / 7 - v * (1.0 / 9 - v * (1.0 / 11 - v * (1.0 / 13)))));
+    DD p = TwoSum(-kThirdHi, q);
+    p.lo -= kThirdLo;
+    const DD atanD = Add(d, Mul(d, Mul(d2, p)));
+    return j == 0 ? atanD : Add(DD{kAtanTable[j][0], kAtanTable[j][1]}, atanD);
+}
+
+// atan x for |x| < 2^60 through a kernel: atan |x| directly up to 1, pi/2 - atan(1/|x|) beyond
+// (1/|x| a pair within 16 u^2 of itself; the two terms of the difference lie a factor of two
+// apart at least). Larger arguments never come here: their arc tangent rounds to pi/2's double.
+using AtanKernelFunction = DD (*)(DD);
+
+bool AtanOf(double x, AtanKernelFunction kernel, Pair& y) {
+    const double ax = std::fabs(x);
+    if (!(ax < 0x1p60)) return false;
+    const DD v = ax <= 1.0 ? kernel(DD{ax, 0.0})
+                           : Add(DD{kHalfPiHi, kHalfPiLo}, Neg(kernel(Div(DD{1.0, 0.0}, DD{ax, 0.0}))));
+    y = x < 0 ? Pair{-v.hi, -v.lo} : Pair{v.hi, v.lo};
+    return true;
+}
+
+}  // namespace
+
+// atan x for |x| <= 1: the angle halved four times, atan z = 2 atan(z / (1 + sqrt(1 + z^2))),
+// brings z below tan(pi/64) < 0.05, where the series z - z^3/3 + ... gains 8.6 bits a term; beyond
+// 1, pi/2 - atan(1/|x|), whose terms lie a factor of two apart at least. Every step is good to a
+// few units of 2^-508 and atan passes relative errors on undiminished at most.
+BigFloat BigAtan(const BigFloat& x) {
+    if (x.IsZero()) return x;
+    const BigFloat one = BigFloat::FromInteger(1);
+    if (BigFloat::LessInMagnitude(one, x)) {
+        const BigFloat inner = BigAtan(x.Abs().Reciprocal());
+        const BigFloat result = BigHalfPi() - inner;
+        return x.IsNegative() ? -result : result;
+    }
+    BigFloat z = x.Abs();
+    int halvings = 0;
+    if (z.Exponent() > -20) {
+        for (; halvings < 4; ++halvings) z = z / (one + (one + z * z).Sqrt());
+    }
+    const BigFloat z2 = z * z;
+    BigFloat power = z;
+    BigFloat sum = z;
+    for (std::uint64_t n = 3; power.Exponent() > sum.Exponent() - 530; n += 2) {
+        power = -(power * z2);
+        sum = sum + power.DividedBy(n);
+    }
+    sum = sum.Scaled(halvings);
+    return x.IsNegative() ? -sum : sum;
+}
+
+namespace quick {
+
+bool Atan(double x, Pair& y) { return AtanOf(x, QuickAtanKernel, y); }
+
+}  // namespace quick
+
+namespace accurate {
+
+bool Atan(double x, Pair& y) { return AtanOf(x, AtanKernel, y); }
+
+}  // namespace accurate
+
+namespace exact {
+
+double Atan(double x) {
+    double result;
+    const BigFloat value = BigAtan(BigFloat::FromDouble(x));
+    if (!value.RoundToDouble(BigFloat::kExactErrorBits, result)) result = value.ToDouble();
+    return result;
+}
+
+}  // namespace exact
+
+double Atan(double x) {
+    const double ax = std::fabs(x);
+    if (std::isnan(x)) return x + x;
+    // From 2^60 on, atan x = pi/2 - 1/x + ... lies between pi/2's double and pi/2, less than half a
+    // unit of that double's last place away (pi/2 exceeds it by 6.1e-17, the half unit is 1.1e-16):
+    // the infinities among them. No division is made, so no flag is raised.
+    if (ax >= 0x1p60) return x < 0 ? -kHalfPiHi : kHalfPiHi;
+    if (ax < 0x1p-27) return x;  // x - x^3/3 lies within half a unit of x's last place
+    return Evaluate(x, quick::Atan, accurate::Atan, exact::Atan);
+}
+
+}  // namespace tarvik::crmath

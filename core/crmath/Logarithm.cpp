@@ -1,0 +1,185 @@
+// log, correctly rounded: the reduction by a table, the quick and the accurate evaluation, and
+// the exact path.
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+#include "core/CorrectlyRounded.h"
+#include "core/crmath/Kernels.h"
+#include "core/crmath/Stages.h"
+#include "core/crmath/Tables.h"
+
+namespace tarvik::crmath {
+
+using namespace tables;
+
+namespace {
+
+std::uint64_t BitsOf(double x) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
+}
+
+double DoubleOf(std::uint64_t bits) {
+    double x;
+    std::memcpy(&x, &bits, sizeof x);
+    return x;
+}
+
+// x = m 2^e with 1 <= m < 2 and an integer e, for a finite positive x, subnormals included, by its
+// bits alone: a scaling of subnormals by a multiplication would be executed for every x by some
+// compilers (as a select), and overflow for large ones.
+void Decompose(double x, double& m, int& e) {
+    constexpr std::uint64_t kFraction = 0x000fffffffffffffu;
+    constexpr std::uint64_t kOne = 0x3ff0000000000000u;
+    const std::uint64_t bits = BitsOf(x);
+    const int biased = static_cast<int>(bits >> 52);
+    std::uint64_t fraction = bits & kFraction;
+    if (biased == 0) {  // x = fraction 2^-1074: its top bit brought to bit 52
+        const int shift = std::countl_zero(fraction) - 11;
+        fraction <<= shift;
+        e = -1022 - shift;
+        m = DoubleOf((fraction & kFraction) | kOne);
+        return;
+    }
+    e = biased - 1023;
+    m = DoubleOf(fraction | kOne);
+}
+
+// x = 2^e m for a finite positive x, with m in [0.707, 1.414]; the table's entry for m: c, the
+// double nearest 1/(1 + i/256) with i the integer nearest (m - 1) 256, and -log c as a pair; and
+// r = m c - 1 as an exact pair (m c is exact as TwoProd, m c.hi - 1 exact by Sterbenz, and either
+// zero or at least 2^-53 >= |m c.lo|), |r| <= (1/512) / 0.707 + u < 2^-8.49. False for other x.
+// Then log x = e log 2 - log c + log(1 + r).
+bool ReduceLog(double x, int& e, const double*& entry, DD& r) {
+    if (!(x > 0.0 && x < INFINITY)) return false;
+    double m;
+    Decompose(x, m, e);
+    if (m > 0x1.6a09e667f3bcdp0) {  // sqrt 2
+        m *= 0.5;
+        e += 1;
+    }
+    entry = kLogTable[static_cast<int>(NearestInteger((m - 1.0) * 256.0)) + 75];
+    const DD mc = TwoProd(m, entry[0]);
+    r = FastTwoSum(mc.hi - 1.0, mc.lo);
+    return true;
+}
+
+}  // namespace
+
+namespace quick {
+
+// log(1 + r) = r - r^2/2 + r^3/3 - ... - r^8/8, with rh^2 exact and the leading terms e ln2_hi
+// (exact: 42 bits times |e| < 2^11), -log c, rh and -rh^2/2 added exactly (TwoSum); the nine low
+// terms (the sums' errors, the table's and ln 2's low parts, rl, the cross term -rh rl, rh^2's
+// error and the series from r^3 on) in double. Errors: the series (<= |r|^3/3 <= 2^-27) within
+// 10 u of itself, 2^-77.3; rh for r in it, 2^-78.5; the next term r^9/9, 2^-79.6; the sum of the
+// low terms, 8 u of their magnitudes (<= 2^-26.9), 2^-77; ln 2's and the table's pairs, 2^-86.
+// In all <= 2^-75.6, against |log x| >= 0.3465 where e != 0 and >= log(1 + 1/512) > 2^-9 where
+// e = 0 and i != 0: relative <= 2^-66.6. Where e = 0 and i = 0 (c = 1), log x = log(1 + r) >=
+// 0.998 |r| and the errors scale with |r|: <= 10 u r^2/3 + r^8/9 < 2^-68. Below
+// kQuickErrorBound.
+bool Log(double x, Pair& y) {
+    int e;
+    const double* entry;
+    DD r;
+    if (!ReduceLog(x, e, entry, r)) return false;
+    const double rh = r.hi;
+    const DD square = TwoProd(rh, rh);
+    const double series =
+        rh * square.hi * (1.0 / 3 - rh * (1.0 / 4 - rh * (1.0 / 5 - rh * (1.0 / 6 - rh * (1.0 / 7 - rh * (1.0 / 8))))));
+    const DD table = TwoSum(e * kLn2Hi, entry[1]);
+    const DD withR = TwoSum(table.hi, rh);
+    const DD withSquare = TwoSum(withR.hi, -0.5 * square.hi);
+    const double low = table.lo + withR.lo + withSquare.lo + entry[2] + e * kLn2Lo + r.lo - 0.5 * square.lo -
+                       rh * r.lo + series;
+    const DD v = FastTwoSum(withSquare.hi, low);
+    y = {v.hi, v.lo};
+    return true;
+}
+
+}  // namespace quick
+
+namespace accurate {
+
+// log(1 + r) = r + r^2 (-1/2 + r (1/3 + q)), q = -r/4 + r^2/5 - ... - r^9/12 in double (|q| <=
+// 2^-10.5, error <= 20 u |q| <= 2^-59.2), the rest in pair arithmetic: r (1/3 + q) within
+// |r| 2^-59.1, r^2 (-1/2 + ...) (about r^2/2) within |r|^3 2^-59.1 <= |r| 2^-76.1; the series
+// stops where the next term is below 2^-114. So log(1 + r) within |r| 2^-76.1 + 3 u^2 |r|
+// (<= 2^-84.6); with -log c, e ln 2 (pair errors <= 2^-86) and their additions: relative to
+// |log x| as above (>= 0.3465, > 2^-9, or >= 0.998 |r|): <= 2^-75.6. Below kAccurateErrorBound.
+bool Log(double x, Pair& y) {
+    int e;
+    const double* entry;
+    DD r;
+    if (!ReduceLog(x, e, entry, r)) return false;
+    const double w = r.hi;
+    const double q =
+        w * (-1.0 / 4 +
+             w * (1.0 / 5 -
+                  w * (1.0 / 6 - w * (1.0 / 7 - w * (1.0 / 8 - w * (1.0 / 9 - w * (1.0 / 10 - w * (1.0 / 11 - w / 12))))))));
+    DD third = TwoSum(kThirdHi, q);
+    third.lo += kThirdLo;
+    const DD half = Add(Mul(r, third), -0.5);
+    const DD log1p = Add(r, Mul(Mul(r, r), half));
+    DD v = Add(DD{entry[1], entry[2]}, log1p);
+    if (e != 0) v = Add(TwoSum(e * kLn2Hi, e * kLn2Lo), v);
+    y = {v.hi, v.lo};
+    return true;
+}
+
+}  // namespace accurate
+
+// log x for x > 0: x = M 2^e with M in [0.707, 1.414] (exact), and log M = 2 atanh s with s =
+// (M - 1)/(M + 1), |s| <= 0.172, by its series (5.1 bits a term); M - 1 is exact. Where e != 0 the
+// two terms e ln 2 (>= 0.693) and 2 atanh s (<= 0.347) lie a factor of two apart at least.
+BigFloat BigLog(const BigFloat& x) {
+    long e = x.Exponent() - 1;  // x = M 2^e with M in [1, 2)
+    BigFloat m = x.Scaled(-e);
+    if (m.ToDouble() > 1.4142135623730951) {
+        m = m.Scaled(-1);
+        e += 1;
+    }
+    const BigFloat one = BigFloat::FromInteger(1);
+    const BigFloat s = (m - one) / (m + one);
+    BigFloat sum = s;
+    if (!s.IsZero()) {
+        const BigFloat s2 = s * s;
+        BigFloat power = s;
+        for (std::uint64_t n = 3; power.Exponent() > sum.Exponent() - 530; n += 2) {
+            power = power * s2;
+            sum = sum + power.DividedBy(n);
+        }
+    }
+    BigFloat result = sum.Scaled(1);
+    if (e != 0) {
+        const BigFloat scale = BigFloat::FromInteger(static_cast<std::uint64_t>(e < 0 ? -e : e)) * BigLn2();
+        result = result + (e < 0 ? -scale : scale);
+    }
+    return result;
+}
+
+namespace exact {
+
+double Log(double x) {
+    double result;
+    const BigFloat value = BigLog(BigFloat::FromDouble(x));
+    if (!value.RoundToDouble(BigFloat::kExactErrorBits, result)) result = value.ToDouble();
+    return result;
+}
+
+}  // namespace exact
+
+double Log(double x) {
+    if (std::isnan(x)) return x + x;
+    if (x < 0.0) return (x - x) / (x - x);  // NaN, flagged invalid (by 0/0 or by inf - inf)
+    if (x == 0.0) {
+        volatile double zero = 0.0;  // a division at run time, which raises the flag
+        return -1.0 / zero;
+    }
+    if (x == INFINITY) return x;
+    return Evaluate(x, quick::Log, accurate::Log, exact::Log);
+}
+
+}  // namespace tarvik::crmath

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/crmath/DoubleDouble.h"
+
+// The three stages of each correctly rounded function, for the functions themselves, their tests
+// and the benchmarks; the programs use only core/CorrectlyRounded.h.
+//
+// Each function first evaluates a quick approximation hi + lo whose relative error lies below
+// kQuickErrorBound, and returns its rounding where the rounding test proves it (RoundSurely): for
+// all but about one argument in a hundred. The accurate evaluation (bound kAccurateErrorBound)
+// then decides all but about one in 10^5 of those, and for the rest, and for the arguments outside
+// the evaluations' range, the exact path evaluates the function with 512-bit floating-point numbers
+// and rounds that (BigFloat). Each bound is derived, step by step, beside its evaluation; the
+// constants here leave a margin over the largest derived ones (2^-62 for the quick tangent,
+// 2^-75.6 for the accurate logarithm).
+namespace tarvik::crmath {
+
+inline constexpr double kQuickErrorBound = 0x1p-61;
+inline constexpr double kAccurateErrorBound = 0x1p-74;
+
+struct Pair {
+    double hi;
+    double lo;
+};
+
+// The approximations of the first two stages (false where a stage does not apply to x), and the
+// exact path alone (for every finite x; positive x for Log).
+namespace quick {
+bool SinCos(double x, Pair& sine, Pair& cosine);
+bool Tan(double x, Pair& y);
+bool Atan(double x, Pair& y);
+bool Log(double x, Pair& y);
+}  // namespace quick
+namespace accurate {
+bool Sin(double x, Pair& y);
+bool Cos(double x, Pair& y);
+bool Tan(double x, Pair& y);
+bool Atan(double x, Pair& y);
+bool Log(double x, Pair& y);
+}  // namespace accurate
+namespace exact {
+double Sin(double x);
+double Cos(double x);
+double Tan(double x);
+double Atan(double x);
+double Log(double x);
+}  // namespace exact
+
+// How many calls took the accurate evaluation, and how many the exact path, since the program
+// started (for the benchmarks).
+std::uint64_t AccuratePathCount();
+std::uint64_t ExactPathCount();
+void CountAccuratePath();
+void CountExactPath();
+
+// The rounding of a quick value where it is proven, or else the accurate evaluation's, or else the
+// exact path's. The three give the same double wherever more than one is tried.
+template <typename Accurate, typename Exact>
+double Settle(double x, Pair quickValue, Accurate accurate, Exact exact) {
+    double result;
+    if (RoundSurely(DD{quickValue.hi, quickValue.lo}, kQuickErrorBound, result)) return result;
+    CountAccuratePath();
+    Pair y;
+    if (accurate(x, y) && RoundSurely(DD{y.hi, y.lo}, kAccurateErrorBound, result)) return result;
+    CountExactPath();
+    return exact(x);
+}
+
+template <typename Quick, typename Accurate, typename Exact>
+double Evaluate(double x, Quick quick, Accurate accurate, Exact exact) {
+    Pair y;
+    if (quick(x, y)) return Settle(x, y, accurate, exact);
+    CountExactPath();
+    return exact(x);
+}
+
+}  // namespace tarvik::crmath

@@ -1,0 +1,160 @@
+#pragma once
+
+// The exact values of the zone computation with MPFR, the independent reference: the geocentric
+// latitude psi = atan((1 - e^2) tan phi) in degrees and radians and the zone area
+// z = pi b^2 (sin phi / (1 - e^2 sin^2 phi) + atanh(e sin phi) / e), from the defining decimals a
+// and f (e^2 = 2f - f^2, b = a (1 - f)) and MPFR's pi, at the latitude as the double given (its
+// radians phi pi/180 at the working precision), or beyond the poles at the double
+// x = (pi/180) phi that the adopted steps make, reduced to the latitude atan(tan x) by MPFR.
+
+#include <mpfr.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+class MpfrZone {
+public:
+    MpfrZone(const char* a, const char* f, mpfr_prec_t precision = 400) : precision_(precision) {
+        mpfr_inits2(precision_, e2_, n1_, e_, k_, pi_, t_, psi_, u_, w_, z_, y_, static_cast<mpfr_ptr>(nullptr));
+        mpfr_t fa, ff;
+        mpfr_inits2(precision_, fa, ff, static_cast<mpfr_ptr>(nullptr));
+        if (std::string(f).rfind("1/", 0) == 0) {
+            mpfr_set_str(ff, f + 2, 10, MPFR_RNDN);
+            mpfr_ui_div(ff, 1, ff, MPFR_RNDN);
+        } else {
+            mpfr_set_str(ff, f, 10, MPFR_RNDN);
+        }
+        mpfr_set_str(fa, a, 10, MPFR_RNDN);
+        mpfr_ui_sub(n1_, 1, ff, MPFR_RNDN);      // 1 - f
+        mpfr_mul(fa, fa, n1_, MPFR_RNDN);         // b
+        mpfr_sqr(n1_, n1_, MPFR_RNDN);            // (1 - f)^2 = 1 - e^2
+        mpfr_ui_sub(e2_, 1, n1_, MPFR_RNDN);
+        mpfr_sqrt(e_, e2_, MPFR_RNDN);
+        mpfr_const_pi(pi_, MPFR_RNDN);
+        mpfr_sqr(k_, fa, MPFR_RNDN);
+        mpfr_mul(k_, k_, pi_, MPFR_RNDN);         // pi b^2
+        mpfr_clears(fa, ff, static_cast<mpfr_ptr>(nullptr));
+    }
+    ~MpfrZone() { mpfr_clears(e2_, n1_, e_, k_, pi_, t_, psi_, u_, w_, z_, y_, static_cast<mpfr_ptr>(nullptr)); }
+    MpfrZone(const MpfrZone&) = delete;
+    MpfrZone& operator=(const MpfrZone&) = delete;
+
+    // Computes the values for phi (degrees); they stay until the next call.
+    void Compute(double phi) {
+        mpfr_t latitude;
+        mpfr_init2(latitude, precision_);
+        if (std::fabs(phi) <= 90.0) {
+            mpfr_set_d(latitude, phi, MPFR_RNDN);
+            mpfr_mul(latitude, latitude, pi_, MPFR_RNDN);
+            mpfr_div_ui(latitude, latitude, 180, MPFR_RNDN);
+        } else {
+            const double x = (3.141592653589793 / 180.0) * phi;
+            mpfr_set_d(latitude, x, MPFR_RNDN);
+            mpfr_tan(t_, latitude, MPFR_RNDN);
+            mpfr_atan(latitude, t_, MPFR_RNDN);
+        }
+        // psi = atan((1 - e^2) tan phi); at the poles tan phi is huge but finite at this precision.
+        mpfr_tan(t_, latitude, MPFR_RNDN);
+        mpfr_mul(t_, t_, n1_, MPFR_RNDN);
+        mpfr_atan(psi_, t_, MPFR_RNDN);
+        mpfr_sin(u_, latitude, MPFR_RNDN);
+        mpfr_sqr(w_, u_, MPFR_RNDN);
+        mpfr_mul(w_, w_, e2_, MPFR_RNDN);
+        mpfr_ui_sub(w_, 1, w_, MPFR_RNDN);
+        mpfr_div(z_, u_, w_, MPFR_RNDN);
+        mpfr_mul(y_, e_, u_, MPFR_RNDN);
+        mpfr_atanh(y_, y_, MPFR_RNDN);
+        mpfr_div(y_, y_, e_, MPFR_RNDN);
+        mpfr_add(z_, z_, y_, MPFR_RNDN);
+        mpfr_mul(z_, z_, k_, MPFR_RNDN);
+        mpfr_clear(latitude);
+        if (phi == 0.0) {  // MPFR's signs of zero differ from the odd function's
+            mpfr_set_d(psi_, phi, MPFR_RNDN);
+            mpfr_set_d(z_, phi, MPFR_RNDN);
+        }
+    }
+
+    double PsiRadians() const { return mpfr_get_d(psi_, MPFR_RNDN); }
+    double PsiDegrees() {
+        Degrees();
+        return mpfr_get_d(y_, MPFR_RNDN);
+    }
+    double Z() const { return mpfr_get_d(z_, MPFR_RNDN); }
+
+    // psi in degrees and z rounded to `digits` significant digits, as "digits e exponent" of the
+    // first digit with trailing zeros dropped ("523145300315623e1" for 52.3145300315623).
+    std::string PsiText(int digits) {
+        Degrees();
+        return Text(y_, digits);
+    }
+    std::string ZText(int digits) { return Text(z_, digits); }
+
+    // How far psi in degrees and z lie from the nearest midpoint between two doubles, in units of
+    // the last place of the double, and from the nearest midpoint between two texts of `digits`
+    // digits, in units of the last digit: the smaller, the harder to round.
+    double PsiBinaryDistance() {
+        Degrees();
+        return BinaryDistance(y_);
+    }
+    double ZBinaryDistance() { return BinaryDistance(z_); }
+    double PsiDecimalDistance(int digits) {
+        Degrees();
+        return DecimalDistance(y_, digits);
+    }
+    double ZDecimalDistance(int digits) { return DecimalDistance(z_, digits); }
+
+private:
+    void Degrees() {
+        mpfr_mul_ui(y_, psi_, 180, MPFR_RNDN);
+        mpfr_div(y_, y_, pi_, MPFR_RNDN);
+    }
+
+    static std::string Text(mpfr_srcptr x, int digits) {
+        if (mpfr_zero_p(x)) return mpfr_signbit(x) ? "-0e0" : "0e0";
+        mpfr_exp_t exponent;
+        char* text = mpfr_get_str(nullptr, &exponent, 10, static_cast<std::size_t>(digits), x, MPFR_RNDN);
+        std::string all(text);
+        mpfr_free_str(text);
+        const bool negative = all[0] == '-';
+        std::string kept = negative ? all.substr(1) : all;
+        kept.erase(kept.find_last_not_of('0') + 1);
+        return (negative ? "-" : "") + kept + "e" + std::to_string(exponent - 1);
+    }
+
+    double BinaryDistance(mpfr_srcptr x) const {
+        mpfr_t mid;
+        mpfr_init2(mid, precision_);
+        const double down = mpfr_get_d(x, MPFR_RNDZ);
+        const double up = std::nextafter(down, std::copysign(INFINITY, down));
+        mpfr_set_d(mid, down, MPFR_RNDN);
+        mpfr_add_d(mid, mid, up, MPFR_RNDN);
+        mpfr_div_2ui(mid, mid, 1, MPFR_RNDN);
+        mpfr_sub(mid, x, mid, MPFR_RNDN);
+        mpfr_div_d(mid, mid, std::fabs(up - down), MPFR_RNDN);
+        const double distance = std::fabs(mpfr_get_d(mid, MPFR_RNDN));
+        mpfr_clear(mid);
+        return distance;
+    }
+
+    double DecimalDistance(mpfr_srcptr x, int digits) const {
+        if (mpfr_zero_p(x)) return 0.5;
+        mpfr_t scaled;
+        mpfr_init2(scaled, precision_);
+        mpfr_abs(scaled, x, MPFR_RNDN);
+        const long exponent = static_cast<long>(std::floor(std::log10(std::fabs(mpfr_get_d(x, MPFR_RNDN)))));
+        mpfr_t power;
+        mpfr_init2(power, precision_);
+        mpfr_set_ui(power, 10, MPFR_RNDN);
+        mpfr_pow_si(power, power, digits - 1 - exponent, MPFR_RNDN);
+        mpfr_mul(scaled, scaled, power, MPFR_RNDN);
+        mpfr_frac(scaled, scaled, MPFR_RNDN);
+        mpfr_sub_d(scaled, scaled, 0.5, MPFR_RNDN);
+        const double distance = std::fabs(mpfr_get_d(scaled, MPFR_RNDN));
+        mpfr_clears(scaled, power, static_cast<mpfr_ptr>(nullptr));
+        return distance;
+    }
+
+    mpfr_prec_t precision_;
+    mpfr_t e2_, n1_, e_, k_, pi_, t_, psi_, u_, w_, z_, y_;
+};
