@@ -1,28 +1,73 @@
 #include "core/DecimalDigits.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstddef>
-#include <string_view>
+#include <cstdint>
+#include <vector>
 
 namespace tarvik {
+
+namespace {
+
+// A non-negative integer as 32-bit limbs, least significant first.
+using Limbs = std::vector<std::uint32_t>;
+
+void MultiplyBy(Limbs& n, std::uint32_t factor) {
+    std::uint64_t carry = 0;
+    for (std::uint32_t& limb : n) {
+        const std::uint64_t product = static_cast<std::uint64_t>(limb) * factor + carry;
+        limb = static_cast<std::uint32_t>(product);
+        carry = product >> 32;
+    }
+    if (carry != 0) n.push_back(static_cast<std::uint32_t>(carry));
+}
+
+// Divides by 10^9 and returns the remainder.
+std::uint32_t DivideByBillion(Limbs& n) {
+    std::uint64_t rest = 0;
+    for (std::size_t i = n.size(); i-- > 0;) {
+        const std::uint64_t current = (rest << 32) | n[i];
+        n[i] = static_cast<std::uint32_t>(current / 1000000000u);
+        rest = current % 1000000000u;
+    }
+    while (!n.empty() && n.back() == 0) n.pop_back();
+    return static_cast<std::uint32_t>(rest);
+}
+
+// The exact decimal digits of a finite positive double (at most 767 significant ones: its binary
+// fraction is a finite decimal one) and the decimal exponent of the first: 0.75 gives "75" and -1.
+// |x| = M 2^E: for E >= 0 the integer M 2^E, for E < 0 the integer M 5^-E with the decimal point
+// moved -E places.
+std::string ExactDigits(double x, int& exponent) {
+    int e;
+    const double m = std::frexp(x, &e);
+    const auto mantissa = static_cast<std::uint64_t>(static_cast<std::int64_t>(std::ldexp(m, 53)));
+    e -= 53;
+    Limbs n{static_cast<std::uint32_t>(mantissa), static_cast<std::uint32_t>(mantissa >> 32)};
+    for (int k = 0; k < e; ++k) MultiplyBy(n, 2);
+    for (int k = 0; k < -e; ++k) MultiplyBy(n, 5);
+    while (!n.empty() && n.back() == 0) n.pop_back();
+    std::string reversed;  // least significant digit first
+    while (!n.empty()) {
+        std::uint32_t chunk = DivideByBillion(n);
+        for (int d = 0; d < 9 && (!n.empty() || chunk != 0); ++d, chunk /= 10) {
+            reversed.push_back(static_cast<char>('0' + chunk % 10));
+        }
+    }
+    const std::string digits(reversed.rbegin(), reversed.rend());
+    exponent = static_cast<int>(digits.size()) - 1 + (e < 0 ? e : 0);
+    return digits;
+}
+
+}  // namespace
 
 DecimalDigits DecimalDigits::OfDouble(double value, int digits) {
     DecimalDigits result;
     result.negative = std::signbit(value);
     if (value == 0.0) return result;
-    // The exact decimal digits of |value| (a double has at most 767 significant ones) and its
-    // decimal exponent: 0.75 gives "75000..." and -1.
-    char text[900];
-    const std::to_chars_result written =
-        std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::scientific, 800);
-    const std::string_view all(text, static_cast<std::size_t>(written.ptr - text));
-    const std::size_t e = all.find('e');
-    std::string exact(1, all[0]);
-    exact.append(all.substr(2, e - 2));
     int exponent = 0;
-    const char* start = all.data() + e + 1 + (all[e + 1] == '+' ? 1 : 0);
-    std::from_chars(start, all.data() + all.size(), exponent);
+    std::string exact = ExactDigits(std::fabs(value), exponent);
+    exact.append(18, '0');  // digits to round at, where the value has fewer
     // Rounded half away from zero: the first dropped digit 5 or more rounds up, whatever follows.
     const auto count = static_cast<std::size_t>(digits);
     std::string kept = exact.substr(0, count);

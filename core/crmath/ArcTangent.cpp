@@ -13,7 +13,6 @@ using namespace tables;
 
 namespace {
 
-constexpr double u = kUnitRoundoff;
 
 // Both kernels give atan z for a pair z, 0 <= z <= 1, with |z.lo| <= u z.hi: atan z = atan b +
 // atan d with b = j/64 from the table (j = CellIndex(z.hi, 64)), atan b = AH + AL (the nearest

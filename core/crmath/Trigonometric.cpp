@@ -14,7 +14,6 @@ using namespace tables;
 
 namespace {
 
-constexpr double u = kUnitRoundoff;
 
 // Both kernels take a pair r with |r.hi| <= R = pi/4 (1 + 2^-40) (what the reduction leaves) and
 // |r.lo| <= u |r.hi|, work on |r| and give sin and cos of it. r = a + t with a = j/64 from the

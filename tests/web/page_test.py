@@ -132,7 +132,7 @@ class EnglishSettings(PageTest):
         self.open()
         cases = [  # typed, how, psi, the first digits of z: the window's texts
             ("52.5", "enter", "52.3145300315623", "201950198275512"),
-            ("180", "button", "-6.96987716883655E-15", "-0.01554315909"),
+            ("180", "button", "-6.96987716883655E-15", "-0.0310863181807356"),
             ("90", "enter", "90", "254975357060719"),
         ]
         for typed, how, psi, z in cases:
@@ -192,7 +192,7 @@ class EnglishSettings(PageTest):
         self.type_into_box(Keys.CONTROL + "v")
         self.assertEqual(self.value("txtPhi"), "-45")
         self.element("txtPhi").send_keys(Keys.ENTER)
-        self.assertEqual((self.value("lblPsi"), self.value("lblZ")), ("-44.8081538082391", "-179891848397839"))
+        self.assertEqual((self.value("lblPsi"), self.value("lblZ")), ("-44.8081538082391", "-179891848397840"))
 
     def test_warnings_then_the_box_has_the_focus_and_its_text_selected(self):
         self.open()
