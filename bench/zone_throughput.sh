@@ -3,7 +3,7 @@
 #  - 10^6 latitudes from a file, in alternating rounds of tarvik-zone, the bare loop
 #    (zone_bare_loop) and PROJ's cct on the geocentric latitude alone, each writing its output to
 #    a file, as a geodesist's run does; the median wall time of each and the ratios;
-#  - how often the correctly rounded functions needed their slower evaluations on that file;
+#  - how often the zone computation needed its exact evaluation on that file;
 #  - the peak resident memory of tarvik-zone for a file of 10 lines and one of 10^7 lines.
 # With a fourth argument, an earlier build of tarvik-zone, that one takes part in the rounds too,
 # and its time is compared with this build's.
@@ -51,7 +51,7 @@ awk -v z="$median_tarvik_zone" -v b="$median_bare_loop" -v c="$median_cct" 'BEGI
   printf "cct / tarvik-zone: %.2f (target at least 5)\n", c / z }'
 [ -z "$earlier" ] ||
   awk -v z="$median_tarvik_zone" -v e="$median_earlier" 'BEGIN { printf "tarvik-zone / the earlier build: %.2f\n", z / e }'
-"$bare" "$work/lat.txt" --paths 2>&1 >/dev/null | sed 's/^/correctly rounded functions on these 10^6 latitudes (5 calls each): /'
+"$bare" "$work/lat.txt" --paths 2>&1 >/dev/null | sed 's/^/the zone computation on these 10^6 latitudes: /'
 
 # Peak resident memory for 10 lines and for 10^7 lines.
 head -n 10 "$work/lat.txt" >"$work/ten.txt"
