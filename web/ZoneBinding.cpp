@@ -3,10 +3,12 @@
 // Nothing but numbers and one text cross the boundary; no exception leaves it.
 
 #include <exception>
+#include <limits>
 #include <string>
 
 #include "core/EllipsoidState.h"
 #include "core/FloatingPointError.h"
+#include "core/ZoneCalculation.h"
 
 namespace {
 
@@ -49,6 +51,25 @@ int tarvik_zone(double phi, int digits) {
         reason = error.what();
         return 1;
     }
+}
+
+// psi (degrees) and z for count latitudes at once, into the arrays psi and z, each the double
+// nearest the exact value; where a calculation fails (an infinite or NaN latitude), NaN in both.
+// Returns how many failed. One crossing of the boundary for a whole table.
+int tarvik_zone_many(const double* phi, double* psi, double* z, int count) {
+    const tarvik::ZoneCalculation& bessel = tarvik::ZoneCalculation::Bessel();
+    int failed = 0;
+    for (int i = 0; i < count; ++i) {
+        try {
+            const tarvik::ZoneResult result = bessel.Calculate(phi[i], 0);
+            psi[i] = result.psiDegrees;
+            z[i] = result.z;
+        } catch (const std::exception&) {
+            psi[i] = z[i] = std::numeric_limits<double>::quiet_NaN();
+            ++failed;
+        }
+    }
+    return failed;
 }
 
 double tarvik_psi() { return psiDegrees; }

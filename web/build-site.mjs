@@ -1,13 +1,18 @@
-// Puts the calculator's site together: the page, its style and scripts, the computation's
-// module, the icons and the manifest, and a service worker that knows them all; and the page as
-// one file, everything inside it, that works when opened from disk.
+// Puts the calculator's site together: the page, its style, its script (the page's modules and the
+// computation's loader joined into one module), the computation's WebAssembly module, the icons and
+// the manifest, and a service worker that knows them all; and the page as one file, everything
+// inside it, that works when opened from disk.
 //
 //   node build-site.mjs SITE_SOURCE LIBRARY ICONS APP_ID OUT_FOLDER SINGLE_FILE
 //
-// LIBRARY holds tarvik.mjs, tarvik-core.mjs and tarvik-core.wasm; ICONS the icon theme's layout
+// LIBRARY holds tarvik-core.mjs, library.mjs and tarvik-core.wasm; ICONS the icon theme's layout
 // (NxN/apps/APP_ID.png) at 32, 192 and 512 pixels.
+//
+// Every file but the page, the manifest and the worker is named after its contents
+// (app.0123abcd.mjs): a browser that keeps files for a while, as static hosts let it, then keeps
+// each version's files under their own names, and a page never meets the files of another version.
 import { createHash } from 'node:crypto';
-import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
 const [source, library, icons, appId, out, singleFile] = process.argv.slice(2);
@@ -16,70 +21,113 @@ if (!singleFile) {
   process.exit(2);
 }
 
-const files = new Map();  // name in the site: contents
-for (const name of ['index.html', 'tarvik.css', 'app.mjs', 'numbers.mjs', 'texts.mjs', 'manifest.webmanifest']) {
-  files.set(name, readFileSync(join(source, name)));
-}
-for (const name of ['tarvik.mjs', 'tarvik-core.mjs', 'tarvik-core.wasm']) {
-  files.set(name, readFileSync(join(library, name)));
-}
-for (const size of [32, 192, 512]) {
-  files.set(`icon-${size}.png`, readFileSync(join(icons, `${size}x${size}`, 'apps', `${appId}.png`)));
+const read = (folder, name) => readFileSync(join(folder, name));
+const text = (folder, name) => read(folder, name).toString('utf8');
+const hash = (contents) => createHash('sha256').update(contents).digest('hex');
+const named = (name, contents) => name.replace(/\.(\w+)$/u, `.${hash(contents).slice(0, 10)}.$1`);
+
+// The modules, joined into one: each in a function of its own, which returns what it exports, and
+// each import a read of those exports. The site's browser fetches one file for all of them, and a
+// page opened from disk may load no module from a file beside it.
+const modules = [
+  ['numbers.mjs', text(source, 'numbers.mjs')],
+  ['texts.mjs', text(source, 'texts.mjs')],
+  ['tarvik-core.mjs', text(library, 'tarvik-core.mjs')],
+  ['library.mjs', text(library, 'library.mjs')],
+  ['app.mjs', text(source, 'app.mjs')],
+];
+const moduleVariable = (name) => `module_${name.replace(/\W/gu, '_')}`;
+function joined(wasmFile) {
+  let bundle = '';
+  for (const [name, original] of modules) {
+    const exported = [];
+    const code = original
+      .replace(/^const WASM_FILE = 'tarvik-core\.wasm';$/gmu, () => `const WASM_FILE = ${JSON.stringify(wasmFile)};`)
+      .replace(/^import \{([^}]*)\} from '\.\/([^']+)';$/gmu,
+        (_, names, from) => `const {${names}} = ${moduleVariable(from)};`)
+      .replace(/^import (\w+) from '\.\/([^']+)';$/gmu, (_, local, from) => `const ${local} = ${moduleVariable(from)}.default;`)
+      .replace(/^export default (\w+);$/gmu, (_, local) => { exported.push(`default: ${local}`); return ''; })
+      .replace(/^export ((?:async )?function|class|const) (\w+)/gmu, (_, kind, local) => {
+        exported.push(local);
+        return `${kind} ${local}`;
+      });
+    if (/^\s*(?:import|export)\b/mu.test(code)) throw new Error(`${name}: an import or export that the bundle cannot take`);
+    bundle += `const ${moduleVariable(name)} = (() => {\n${code}\nreturn { ${exported.join(', ')} };\n})();\n`;
+  }
+  return bundle;
 }
 
-// The service worker's store is named after the contents, so that any change makes a new one.
+const files = new Map();  // name in the site: contents
+const wasm = read(library, 'tarvik-core.wasm');
+const wasmName = named('tarvik-core.wasm', wasm);
+files.set(wasmName, wasm);
+const style = read(source, 'tarvik.css');
+const styleName = named('tarvik.css', style);
+files.set(styleName, style);
+const bundle = Buffer.from(joined(wasmName));
+const bundleName = named('app.mjs', bundle);
+files.set(bundleName, bundle);
+const iconNames = {};
+for (const size of [32, 192, 512]) {
+  const icon = readFileSync(join(icons, `${size}x${size}`, 'apps', `${appId}.png`));
+  iconNames[size] = named(`icon-${size}.png`, icon);
+  files.set(iconNames[size], icon);
+}
+
+// The page and the manifest name the other files by their new names.
+function replaced(contents, replacements, what) {
+  let result = contents;
+  for (const [pattern, replacement] of replacements) {
+    if (!pattern.test(result)) throw new Error(`${what} has no ${pattern}`);
+    result = result.replace(pattern, () => replacement);
+  }
+  return result;
+}
+const page = text(source, 'index.html');
+files.set('index.html', replaced(page, [
+  [/href="tarvik\.css"/u, `href="${styleName}"`],
+  [/href="app\.mjs"/u, `href="${bundleName}"`],
+  [/src="app\.mjs"/u, `src="${bundleName}"`],
+  [/href="tarvik-core\.wasm"/u, `href="${wasmName}"`],
+  [/href="icon-32\.png"/u, `href="${iconNames[32]}"`],
+  [/href="icon-192\.png"/u, `href="${iconNames[192]}"`],
+], 'index.html'));
+files.set('manifest.webmanifest', replaced(text(source, 'manifest.webmanifest'), [
+  [/"icon-192\.png"/u, JSON.stringify(iconNames[192])],
+  [/"icon-512\.png"/u, JSON.stringify(iconNames[512])],
+], 'manifest.webmanifest'));
+
+// The service worker's version is made from every file's contents, so that any change makes a new
+// store.
 const digest = createHash('sha256');
 for (const [name, contents] of [...files].sort(([x], [y]) => (x < y ? -1 : 1))) {
   digest.update(name).update('\0').update(contents).update('\0');
 }
 const version = digest.digest('hex').slice(0, 16);
-const stored = ['./', ...files.keys()];
-files.set('sw.js', readFileSync(join(source, 'sw.js'), 'utf8')
-  .replace('@VERSION@', version)
-  .replace('@FILES@', JSON.stringify(stored)));
+files.set('sw.js', replaced(text(source, 'sw.js'), [
+  [/@VERSION@/u, version],
+  [/@FILES@/u, JSON.stringify(['./', ...files.keys()])],
+], 'sw.js'));
 
 mkdirSync(out, { recursive: true });
+for (const name of readdirSync(out)) rmSync(join(out, name), { recursive: true });
 for (const [name, contents] of files) writeFileSync(join(out, name), contents);
 
-// The single file. Its modules become one script: each in a function of its own, which returns
-// what it exports, and each import a read of those exports; a page opened from disk may load no
-// module from a file beside it.
-const text = (name) => files.get(name).toString('utf8');
-const modules = ['numbers.mjs', 'texts.mjs', 'tarvik-core.mjs', 'tarvik.mjs', 'app.mjs'];
-const moduleVariable = (name) => `module_${name.replace(/\W/gu, '_')}`;
-let bundle = `globalThis.tarvikModuleBytes = Uint8Array.from(atob(${JSON.stringify(
-  files.get('tarvik-core.wasm').toString('base64'))}), (c) => c.charCodeAt(0));\n`;
-for (const name of modules) {
-  const exported = [];
-  const code = text(name)
-    .replace(/^import \{([^}]*)\} from '\.\/([^']+)';$/gmu,
-      (_, names, from) => `const {${names}} = ${moduleVariable(from)};`)
-    .replace(/^import (\w+) from '\.\/([^']+)';$/gmu, (_, local, from) => `const ${local} = ${moduleVariable(from)}.default;`)
-    .replace(/^export default (\w+);$/gmu, (_, local) => { exported.push(`default: ${local}`); return ''; })
-    .replace(/^export ((?:async )?function|class|const) (\w+)/gmu, (_, kind, local) => {
-      exported.push(local);
-      return `${kind} ${local}`;
-    });
-  if (/^\s*(?:import|export)\b/mu.test(code)) throw new Error(`${name}: an import or export that the single file cannot take`);
-  bundle += `const ${moduleVariable(name)} = (() => {\n${code}\nreturn { ${exported.join(', ')} };\n})();\n`;
-}
-
+// The single file: the joined modules inline, the WebAssembly module's bytes handed over.
 const sha256 = (contents) => `'sha256-${createHash('sha256').update(contents).digest('base64')}'`;
-const style = text('tarvik.css');
-const icon = `data:image/png;base64,${files.get('icon-32.png').toString('base64')}`;
-const policy = `default-src 'none'; script-src ${sha256(bundle)} 'wasm-unsafe-eval'; style-src ${sha256(style)}; ` +
+const inline = `globalThis.tarvikModuleBytes = Uint8Array.from(atob(${JSON.stringify(wasm.toString('base64'))}), ` +
+  `(c) => c.charCodeAt(0));\n${joined(wasmName)}`;
+const css = style.toString('utf8');
+const icon = `data:image/png;base64,${files.get(iconNames[32]).toString('base64')}`;
+const policy = `default-src 'none'; script-src ${sha256(inline)} 'wasm-unsafe-eval'; style-src ${sha256(css)}; ` +
   "img-src data:; object-src 'none'; base-uri 'none'; form-action 'none'";
-let page = text('index.html');
-const replace = (pattern, replacement) => {
-  if (!pattern.test(page)) throw new Error(`index.html has no ${pattern}`);
-  page = page.replace(pattern, () => replacement);
-};
-replace(/<meta http-equiv="Content-Security-Policy" content="[^"]*">/u,
-  `<meta http-equiv="Content-Security-Policy" content="${policy}">`);
-replace(/<link rel="manifest"[^>]*>\n/u, '');
-replace(/<link rel="apple-touch-icon"[^>]*>\n/u, '');
-replace(/(?:<link rel="(?:modulepreload|preload)"[^>]*>\n)+/u, '');
-replace(/href="icon-32\.png"/u, `href="${icon}"`);
-replace(/<link rel="stylesheet" href="tarvik\.css">/u, `<style>${style}</style>`);
-replace(/<script type="module" src="app\.mjs"><\/script>/u, `<script type="module">${bundle}</script>`);
-writeFileSync(singleFile, page);
+writeFileSync(singleFile, replaced(page, [
+  [/<meta http-equiv="Content-Security-Policy" content="[^"]*">/u,
+    `<meta http-equiv="Content-Security-Policy" content="${policy}">`],
+  [/<link rel="manifest"[^>]*>\n/u, ''],
+  [/<link rel="apple-touch-icon"[^>]*>\n/u, ''],
+  [/(?:<link rel="(?:modulepreload|preload)"[^>]*>\n)+/u, ''],
+  [/href="icon-32\.png"/u, `href="${icon}"`],
+  [/<link rel="stylesheet" href="tarvik\.css">/u, `<style>${css}</style>`],
+  [/<script type="module" src="app\.mjs"><\/script>/u, `<script type="module">${inline}</script>`],
+], 'index.html'));

@@ -1,4 +1,5 @@
-// Types of tarvik.mjs: the geocentric latitude and the zone area of the Bessel 1841 ellipsoid.
+// Types of tarvik.mjs and tarvik.node.mjs: the geocentric latitude and the zone area of the Bessel
+// 1841 ellipsoid.
 
 /** The ellipsoid's constants: a and b in metres, f and e without unit. */
 export interface Constants {
@@ -20,6 +21,12 @@ export interface Zone {
   zText: string;
 }
 
+/** The results for many latitudes, in their order; NaN where a calculation fails. */
+export interface Zones {
+  psi: Float64Array;
+  z: Float64Array;
+}
+
 export interface Tarvik {
   constants: Constants;
   /**
@@ -27,12 +34,17 @@ export interface Tarvik {
    * 15 by default); throws CalculationError where it fails.
    */
   zone(phi: number, options?: { digits?: number }): Zone;
+  /** psi and z for many latitudes in degrees, without a crossing into the module for each. */
+  zoneMany(latitudes: Float64Array | ArrayLike<number>): Zones;
 }
 
 /** A failed calculation, with the reason that the window's warning gives. */
 export class CalculationError extends Error {}
 
-/** Loads the WebAssembly module (in a browser from beside tarvik.mjs, under Node from the file). */
+/**
+ * Loads the WebAssembly module: its bytes come with the package (in a browser or a bundle) or are
+ * read from the file beside it (under Node); wasmBinary or locateFile name others.
+ */
 export function load(options?: {
   wasmBinary?: ArrayBuffer | Uint8Array;
   locateFile?: (path: string, prefix: string) => string;

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs the page tests' tools from npm (axe-core, Lighthouse) into FOLDER, exactly as the lock
-# file pins them; again only when the lock file has changed.
+# Installs the web tests' tools from npm (axe-core, Lighthouse, puppeteer-core for Firefox, the
+# bundlers esbuild, Vite and webpack, and TypeScript) into FOLDER, exactly as the lock file pins
+# them; again only when the lock file has changed. No tool downloads a browser: the tests take
+# Debian's.
 #   install_tools.sh NPM FOLDER
 set -euo pipefail
 npm=$1 folder=$2
@@ -11,4 +13,4 @@ if cmp -s "$source/package-lock.json" "$folder/package-lock.json" && [ -d "$fold
 fi
 cp "$source/package.json" "$source/package-lock.json" "$source/lighthouse.mjs" "$folder/"
 cd "$folder"
-npm_config_update_notifier=false "$npm" ci --no-audit --no-fund --loglevel=error
+PUPPETEER_SKIP_DOWNLOAD=1 npm_config_update_notifier=false "$npm" ci --no-audit --no-fund --loglevel=error

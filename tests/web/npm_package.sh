@@ -13,7 +13,7 @@ export npm_config_cache="$work/cache" npm_config_update_notifier=false
 tarball="$work/tarvik-$version.tgz"
 [ -f "$tarball" ] || fail "npm pack made $(cat "$work/pack.out"), not tarvik-$version.tgz"
 contents=$(tar -tzf "$tarball" | sort | tr '\n' ' ')
-[ "$contents" = "package/LICENSE package/package.json package/tarvik-core.mjs package/tarvik-core.wasm package/tarvik.d.ts package/tarvik.mjs " ] ||
+[ "$contents" = "package/LICENSE package/library.mjs package/package.json package/tarvik-core-wasm.mjs package/tarvik-core.mjs package/tarvik-core.wasm package/tarvik.d.ts package/tarvik.mjs package/tarvik.node.mjs " ] ||
   fail "the tarball holds: $contents"
 
 mkdir "$work/app"

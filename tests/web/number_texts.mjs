@@ -2,9 +2,9 @@
 import { readFileSync } from 'node:fs';
 import { pathToFileURL } from 'node:url';
 
-const [site, windowFile] = process.argv.slice(2);
-const { load } = await import(pathToFileURL(`${site}/tarvik.mjs`));
-const { LocaleNumbers } = await import(pathToFileURL(`${site}/numbers.mjs`));
+const [siteSource, library, windowFile] = process.argv.slice(2);
+const { load } = await import(pathToFileURL(`${library}/tarvik.node.mjs`));
+const { LocaleNumbers } = await import(pathToFileURL(`${siteSource}/numbers.mjs`));
 const tarvik = await load();
 let failures = 0;
 const fail = (message) => {
@@ -48,6 +48,12 @@ const shownCases = [
 for (const [language, value, text] of shownCases) {
   const shown = new LocaleNumbers(language).text(value);
   if (shown !== text) fail(`${language} ${value}: ${JSON.stringify(shown)}, not ${JSON.stringify(text)}`);
+}
+// A language tag that Intl refuses (WebKit reports "C" under the C locale) gives the page's
+// default format, as the window falls back to the C locale's.
+for (const tag of ['C', 'POSIX', '']) {
+  const shown = LocaleNumbers.forLanguage(tag).text(-52.5);
+  if (shown !== '-52.5') fail(`${JSON.stringify(tag)}: ${JSON.stringify(shown)}, not "-52.5"`);
 }
 const readCases = [
   ['de-DE', '45,0', 45], ['en-US', '52.5', 52.5], ['de-DE', '-1,5e1', -15], ['de-DE', '  7,25 ', 7.25],

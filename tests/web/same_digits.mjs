@@ -30,6 +30,19 @@ if (differing.length > 0) {
 }
 console.log(`${lines} latitudes with the same psi and z as tarvik-zone, to the bit`);
 
+// The same latitudes at once, repeated past a batch of 65,536, with a failing one among them.
+const latitudes = readFileSync(nativePath, 'utf8').trimEnd().split('\n').map((line) => Number(line.split('\t')[0]));
+const many = Float64Array.from({ length: 70000 }, (_, i) => (i === 12345 ? NaN : latitudes[i % latitudes.length]));
+const { psi, z } = tarvik.zoneMany(many);
+for (let i = 0; i < many.length; i += 1) {
+  const single = i === 12345 ? { psi: NaN, z: NaN } : tarvik.zone(many[i]);
+  if (!Object.is(psi[i], single.psi) || !Object.is(z[i], single.z)) {
+    console.error(`FAIL: zoneMany gives ${psi[i]} ${z[i]} for ${many[i]}, zone ${single.psi} ${single.z}`);
+    process.exit(1);
+  }
+}
+console.log(`zoneMany: ${many.length} latitudes at once, the same bits as one by one, NaN for NaN`);
+
 // WebAssembly has no floating-point flags; the steps' values are checked instead, and an infinite
 // latitude fails at the same step, for the same reason, as in the native builds.
 for (const phi of [Infinity, -Infinity]) {

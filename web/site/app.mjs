@@ -1,12 +1,22 @@
 // The calculator page: the window's controls and behaviour in a browser. The numbers follow the
 // browser's language (navigator.language) as the window's follow the system's regional settings;
 // the captions follow the language options, English until one is chosen.
-import { load, CalculationError } from './tarvik.mjs';
+import createTarvikCore from './tarvik-core.mjs';
+import { wrap, CalculationError } from './library.mjs';
 import { LocaleNumbers } from './numbers.mjs';
-import { CAPTIONS, UNIT_TIPS, NOT_A_LATITUDE, CALCULATION_FAILED, OK, ENGLISH, GERMAN } from './texts.mjs';
+import { CAPTIONS, UNIT_TIPS, NOT_A_LATITUDE, CALCULATION_FAILED, UNAVAILABLE, OK, ENGLISH, GERMAN } from './texts.mjs';
+
+// The computation's module first, so that it compiles while the rest starts up: the single-file
+// page brings the module's bytes along; the site's page fetches the file (which the page's head
+// has asked for already), named by the build after its contents, and compiles it as it arrives.
+const WASM_FILE = 'tarvik-core.wasm';
+const moduleBytes = globalThis.tarvikModuleBytes;
+const loading = Promise.resolve()
+  .then(() => createTarvikCore(moduleBytes ? { wasmBinary: moduleBytes } : { locateFile: (path, prefix) => prefix + WASM_FILE }))
+  .then(wrap);
 
 const element = (id) => document.getElementById(id);
-const numbers = new LocaleNumbers(navigator.language);
+const numbers = LocaleNumbers.forLanguage(navigator.language);
 
 const box = element('txtPhi');
 const button = element('Command1');
@@ -31,6 +41,7 @@ function setCaption(id, text) {
 function applyLanguage() {
   const language = currentLanguage();
   for (const row of CAPTIONS) setCaption(row[0], row[1 + language]);
+  element('unavailable').textContent = UNAVAILABLE[language];
   document.title = CAPTIONS[0][1 + language];
   element('warningTitle').textContent = document.title;
   element('warningOk').textContent = OK[language];
@@ -62,16 +73,18 @@ function announce(text) {
   requestAnimationFrame(() => { region.textContent = text; });
 }
 
-// The library, once its WebAssembly module is instantiated. The single-file page brings the
-// module's bytes along; the site's page fetches them.
+// The library, once its WebAssembly module is instantiated; false where it cannot be made (a
+// browser without WebAssembly, or with it switched off).
 let tarvik = null;
-const moduleBytes = globalThis.tarvikModuleBytes;
-const loading = load(moduleBytes ? { wasmBinary: moduleBytes } : {});
 
 function calculate() {
+  if (tarvik === false) {
+    warn(UNAVAILABLE[currentLanguage()]);
+    return;
+  }
   if (tarvik === null) {
     // Asked for before the module is ready (a fast Enter on a slow line): answered when it is.
-    loading.then(calculate);
+    loading.then(calculate, calculate);
     return;
   }
   const text = box.value;
@@ -130,15 +143,20 @@ box.addEventListener('keydown', (event) => {
 });
 
 // Each time the box or a value receives the focus its whole text is selected. A click that
-// brought the focus keeps that selection instead of placing the caret.
+// brought the focus keeps that selection instead of placing the caret: the mouse's release would
+// place it (Chromium and Firefox place it on the press, WebKit after the release), so the release
+// is taken and the text selected again. A drag that brought the focus selects what it covers.
 function selectOnFocus(field) {
   let selectedByFocus = false;
+  let dragged = false;
   field.addEventListener('focus', () => {
     field.select();
     selectedByFocus = true;
   });
+  field.addEventListener('mousedown', () => { dragged = false; });
+  field.addEventListener('mousemove', (event) => { if (event.buttons !== 0) dragged = true; });
   field.addEventListener('mouseup', (event) => {
-    if (selectedByFocus && field.selectionStart === field.selectionEnd) {
+    if (selectedByFocus && !dragged) {
       event.preventDefault();
       field.select();
     }
@@ -165,8 +183,22 @@ loading.then((library) => {
   element('lblE').value = numbers.text(library.constants.e);
   document.body.dataset.ready = 'true';
   performance.mark('tarvik-ready');
+}, () => {
+  // No dead button: the page says that this browser cannot run the calculator, and the button
+  // says it again.
+  tarvik = false;
+  element('unavailable').textContent = UNAVAILABLE[currentLanguage()];
+  element('unavailable').hidden = false;
+  document.body.dataset.ready = 'unavailable';
 });
 
+// Offline after the first visit. A new version, once deployed, is found when the page is next
+// opened: its worker stores every file of it from the network and takes over, and the page, shown
+// by the version before, loads again once, now all of it the new version's.
 if ('serviceWorker' in navigator && location.protocol.startsWith('http')) {
-  navigator.serviceWorker.register('sw.js');
+  const controlled = navigator.serviceWorker.controller !== null;
+  navigator.serviceWorker.addEventListener('controllerchange', () => {
+    if (controlled) location.reload();
+  });
+  navigator.serviceWorker.register('sw.js').catch(() => {});
 }

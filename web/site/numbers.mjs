@@ -58,6 +58,18 @@ export class LocaleNumbers {
     this.pieces = this.#pieces();
   }
 
+  // The numbers of a language tag, or where Intl refuses the tag (WebKit reports "C" under the C
+  // locale) those of the page's default, English: the format that the window falls back to, the
+  // C locale's.
+  static forLanguage(language) {
+    try {
+      return new LocaleNumbers(language);
+    } catch (error) {
+      if (!(error instanceof RangeError)) throw error;
+      return new LocaleNumbers('en-US');
+    }
+  }
+
   // The digit of a code point: ASCII, the language's own or full-width; -1 for anything else.
   digit(codePoint) {
     for (const first of [0x30, this.zero, FULL_WIDTH_ZERO]) {

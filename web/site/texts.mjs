@@ -45,3 +45,9 @@ export const CALCULATION_FAILED = [
 ];
 
 export const OK = ['OK', 'OK'];
+
+// Where the computation's WebAssembly module cannot be made.
+export const UNAVAILABLE = [
+  'This browser cannot run the calculator: it runs no WebAssembly, or has it switched off.',
+  'Dieser Browser kann den Rechner nicht ausführen: Er führt kein WebAssembly aus, oder es ist abgeschaltet.',
+];
