@@ -8,9 +8,11 @@ set -euo pipefail
 npm=$1 folder=$2
 source=$(dirname "${BASH_SOURCE[0]}")/tools
 mkdir -p "$folder"
+# The scripts that import the tools by their names live beside them.
+cp "$source/lighthouse.mjs" "$source/bundlers.mjs" "$folder/"
 if cmp -s "$source/package-lock.json" "$folder/package-lock.json" && [ -d "$folder/node_modules/lighthouse" ]; then
   exit 0
 fi
-cp "$source/package.json" "$source/package-lock.json" "$source/lighthouse.mjs" "$folder/"
+cp "$source/package.json" "$source/package-lock.json" "$folder/"
 cd "$folder"
 PUPPETEER_SKIP_DOWNLOAD=1 npm_config_update_notifier=false "$npm" ci --no-audit --no-fund --loglevel=error
