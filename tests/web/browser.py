@@ -239,9 +239,19 @@ class WebKitPage(SeleniumPage):
 
     def screenshot(self, path):
         if getattr(self, "framed", False):
+            # The whole page: the frame as tall as what it shows, the window's view at its top.
+            height = self.driver.execute_script("window.scrollTo(0, 0); return document.documentElement.scrollHeight;")
             self.driver.switch_to.default_content()
-            self.driver.find_element(By.TAG_NAME, "iframe").screenshot(str(path))
-            self.driver.switch_to.frame(self.driver.find_element(By.TAG_NAME, "iframe"))
+            frame = self.driver.find_element(By.TAG_NAME, "iframe")
+            self.driver.execute_script("arguments[0].style.height = arguments[1] + 'px'; window.scrollTo(0, 0);",
+                                       frame, height)
+            self.driver.execute_script("document.body.style.margin = '0';")
+            self.driver.set_window_size(447, height + 200)
+            self.driver.save_screenshot(str(path))
+            # The frame alone, cut from the view (WebKitWebDriver's screenshot of an element is
+            # taken at the wrong place).
+            subprocess.run(["convert", str(path), "-crop", f"360x{height}+0+0", "+repage", str(path)], check=True)
+            self.driver.switch_to.frame(frame)
         else:
             super().screenshot(path)
 

@@ -74,7 +74,7 @@ const commands = {
   viewport: ({ width, height, scale }) =>
     page.setViewport({ width, height, deviceScaleFactor: scale ?? 1 }).then(() => null),
   errors: () => errors.splice(0),
-  screenshot: ({ path }) => page.screenshot({ path }).then(() => null),
+  screenshot: ({ path }) => page.screenshot({ path, fullPage: true }).then(() => null),
 };
 
 const lines = createInterface({ input: process.stdin });
