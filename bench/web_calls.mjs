@@ -1,5 +1,7 @@
-// 10^6 calls of the library's zone() under Node, on the latitudes of zone_throughput.sh's kind
-// (random, six decimals, -90 to 90); prints the time per call, the median of ROUNDS rounds.
+// The library under Node on 10^6 latitudes of zone_throughput.sh's kind (random, six decimals,
+// -90 to 90): zone() for each, its 15-digit texts included, and zoneMany() on all of them at once
+// (the doubles, one crossing into the module for each 65,536); the time per latitude, the median
+// of ROUNDS rounds.
 //   node web_calls.mjs TARVIK_MJS [ROUNDS]
 import { pathToFileURL } from 'node:url';
 
@@ -13,12 +15,23 @@ const random = () => {
   return seed / 2147483648;
 };
 const latitudes = Float64Array.from({ length: count }, () => Math.round((random() * 180 - 90) * 1e6) / 1e6);
-const times = [];
-let sum = 0;
-for (let round = 0; round < Number(rounds); round += 1) {
-  const start = process.hrtime.bigint();
-  for (const phi of latitudes) sum += tarvik.zone(phi).z;
-  times.push(Number(process.hrtime.bigint() - start) / count);
+
+function measure(name, run) {
+  const times = [];
+  let sum = 0;
+  for (let round = 0; round < Number(rounds); round += 1) {
+    const start = process.hrtime.bigint();
+    sum += run();
+    times.push(Number(process.hrtime.bigint() - start) / count);
+  }
+  times.sort((x, y) => x - y);
+  console.log(`${name} under Node: ${times[times.length >> 1].toFixed(1)} ns a latitude ` +
+              `(median of ${rounds} rounds of ${count}; checksum ${sum.toExponential(3)})`);
 }
-times.sort((x, y) => x - y);
-console.log(`zone() under Node: ${times[times.length >> 1].toFixed(1)} ns a call (median of ${rounds} rounds of ${count}; checksum ${sum.toExponential(3)})`);
+
+measure('zone()', () => {
+  let sum = 0;
+  for (const phi of latitudes) sum += tarvik.zone(phi).z;
+  return sum;
+});
+measure('zoneMany()', () => tarvik.zoneMany(latitudes).z.reduce((x, y) => x + y, 0));

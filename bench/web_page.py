@@ -28,10 +28,9 @@ floor = (page.replace('id="lblB" class="value pair" readonly tabindex="-1" value
                       'id="lblB" class="value pair" readonly tabindex="-1" value="6356078.9628193"')
              .replace('id="lblE" class="value" readonly tabindex="-1" value=""',
                       'id="lblE" class="value" readonly tabindex="-1" value="0.0816968312203958"')
-             .replace('<link rel="modulepreload" href="app.mjs">\n', "")
-             .replace('<script type="module" src="app.mjs"></script>\n', "")
              .replace("<body>", '<body data-ready="true">'))
 floor = re.sub(r'<link rel="(?:modulepreload|preload)"[^>]*>\n', "", floor)
+floor = re.sub(r'<script type="module" src="[^"]*"></script>\n', "", floor)
 assert floor.count("6356078.9628193") == 1 and ".mjs" not in floor and ".wasm" not in floor
 (work / "site" / "floor.html").write_text(floor)
 
