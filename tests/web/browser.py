@@ -188,7 +188,11 @@ class WebKitPage(SeleniumPage):
             options = Options()
             options.binary_location = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
             options.add_argument("--automation")
-            driver = webdriver.WebKitGTK(executable_path="/usr/bin/WebKitWebDriver", options=options)
+            try:  # Selenium 4.10 and later (Debian 13) take the driver's path as a service
+                from selenium.webdriver.webkitgtk.service import Service as WebKitService
+                driver = webdriver.WebKitGTK(options=options, service=WebKitService("/usr/bin/WebKitWebDriver"))
+            except TypeError:  # Selenium 4.8 (Debian 12)
+                driver = webdriver.WebKitGTK(executable_path="/usr/bin/WebKitWebDriver", options=options)
         finally:
             for name, value in saved.items():
                 if value is None:
