@@ -272,17 +272,10 @@ void ZoneSession::Row(double phi, const Place& where, std::string_view text) {
     out_.EndLine();
 }
 
-void ZoneSession::Number(double value, std::string& out) {
-    if (!quoteNumbers_) {
-        numbers_.Append(value, out);
-        return;
-    }
-    scratch_.clear();
-    numbers_.Append(value, scratch_);
-    DelimitedRecord::AppendField(scratch_, delimiter_, out);
-}
-
-void ZoneSession::Number(const DecimalDigits& value, std::string& out) {
+// A double's text, or a result's (its exact value rounded), quoted where the decimal separator is
+// the delimiter.
+template <typename Value>
+void ZoneSession::Number(const Value& value, std::string& out) {
     if (!quoteNumbers_) {
         numbers_.Append(value, out);
         return;

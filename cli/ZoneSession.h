@@ -41,8 +41,8 @@ private:
     void WriteHeader();
     bool IsComment(std::string_view line) const;
     void Row(double phi, const Place& where, std::string_view text);
-    void Number(double value, std::string& out);
-    void Number(const DecimalDigits& value, std::string& out);
+    template <typename Value>
+    void Number(const Value& value, std::string& out);
     void Bad(const Place& where, const std::string& message, std::string_view text);
 
     const ZoneSettings& settings_;

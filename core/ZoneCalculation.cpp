@@ -295,13 +295,9 @@ ExactValues ExactEvaluation(const ZoneCalculation::Constants& c, const Angle& an
     return values;
 }
 
-// Undecided only at a midpoint, which these transcendental values never are (the hardest
-// latitudes come some 2^-60 of a unit near one, against an error below 2^-430): the nearer value
-// of the approximation stands then.
-void ExactDouble(const BigFloat& value, double& result) {
-    if (!value.RoundToDouble(BigFloat::kExactErrorBits, result)) result = value.ToDouble();
-}
-
+// Undecided only at an exact half, which these transcendental values never are (the hardest
+// latitudes come some 10^-8 of a unit near one, against an error below 2^-430): the approximation's
+// own rounding stands then.
 DecimalDigits ExactText(const BigFloat& value, int digits) {
     DecimalDigits text;
     if (!value.RoundToDecimal(digits, BigFloat::kExactErrorBits, text)) value.RoundToDecimal(digits, -1, text);
@@ -374,9 +370,9 @@ ZoneResult ZoneCalculation::Calculate(double phi, int digits) const {
     if (!decided) {
         exactPathCalls.fetch_add(1, std::memory_order_relaxed);
         const ExactValues values = ExactEvaluation(c, angle);
-        ExactDouble(values.psiDegrees, result.psiDegrees);
-        ExactDouble(values.psiRadians, result.psi);
-        ExactDouble(values.z, result.z);
+        result.psiDegrees = crmath::Rounded(values.psiDegrees);
+        result.psi = crmath::Rounded(values.psiRadians);
+        result.z = crmath::Rounded(values.z);
         if (digits > 0) {
             result.psiText = ExactText(values.psiDegrees, digits);
             result.zText = ExactText(values.z, digits);

@@ -121,12 +121,7 @@ bool Atan(double x, Pair& y) { return AtanOf(x, AtanKernel, y); }
 
 namespace exact {
 
-double Atan(double x) {
-    double result;
-    const BigFloat value = BigAtan(BigFloat::FromDouble(x));
-    if (!value.RoundToDouble(BigFloat::kExactErrorBits, result)) result = value.ToDouble();
-    return result;
-}
+double Atan(double x) { return Rounded(BigAtan(BigFloat::FromDouble(x))); }
 
 }  // namespace exact
 

@@ -1,5 +1,6 @@
 #include "core/crmath/BigFloat.h"
 
+#include "core/crmath/Kernels.h"
 #include "core/crmath/Tables.h"
 
 #include <bit>
@@ -394,6 +395,12 @@ bool BigFloat::RoundToDecimal(int digits, int errorBits, DecimalDigits& result) 
     result.digits = text;
     result.exponent = static_cast<int>(q) + digits - 1;
     return true;
+}
+
+double Rounded(const BigFloat& value) {
+    double result;
+    if (!value.RoundToDouble(BigFloat::kExactErrorBits, result)) result = value.ToDouble();
+    return result;
 }
 
 const BigFloat& BigPi() {

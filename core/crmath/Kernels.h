@@ -19,4 +19,11 @@ void BigSinCos(const BigFloat& r, BigFloat& sine, BigFloat& cosine);
 BigFloat BigAtan(const BigFloat& x);
 BigFloat BigLog(const BigFloat& x);
 
+// The double nearest the exact value of which value is the exact path's approximation. The
+// approximation decides it wherever these functions are evaluated: their values at doubles (and the
+// zone's) are transcendental, never a midpoint, and the hardest of them lie some 2^-120 from one,
+// against an error below 2^-BigFloat::kExactErrorBits; were it ever undecided, the approximation's
+// own nearest double would stand.
+double Rounded(const BigFloat& value);
+
 }  // namespace tarvik::crmath

@@ -162,12 +162,7 @@ BigFloat BigLog(const BigFloat& x) {
 
 namespace exact {
 
-double Log(double x) {
-    double result;
-    const BigFloat value = BigLog(BigFloat::FromDouble(x));
-    if (!value.RoundToDouble(BigFloat::kExactErrorBits, result)) result = value.ToDouble();
-    return result;
-}
+double Log(double x) { return Rounded(BigLog(BigFloat::FromDouble(x))); }
 
 }  // namespace exact
 

@@ -145,15 +145,6 @@ bool TanOf(double x, SinCosKernelFunction kernel, Pair& y) {
     return true;
 }
 
-// The exact value's double; the exact path's approximation decides it at every argument of these
-// functions (their values at nonzero doubles are transcendental, never a midpoint, and the hardest
-// of them lie some 2^-120 from one, against an error below 2^-440).
-double Rounded(const BigFloat& value) {
-    double result;
-    if (!value.RoundToDouble(BigFloat::kExactErrorBits, result)) result = value.ToDouble();
-    return result;
-}
-
 void ExactSinCos(double x, BigFloat& sine, BigFloat& cosine) {
     BigFloat r, s, c;
     int quadrant;
