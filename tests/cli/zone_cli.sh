@@ -298,14 +298,18 @@ expect "2,000 inputs: the last one read" 20 "$(tail -n 1 <<<"$out" | cut -f 1)"
 # Named pipes and process substitution, as scripts feed a program: a writer that writes at once
 # and goes (here before the program has opened the pipe's other end, as often happens) leaves its
 # lines in the pipe, and an input opened twice would lose them and then wait for ever for a writer.
-# Repeated, so that the writer's going meets every moment of the program's start.
+# Repeated, so that the writer's going meets every moment of the program's start; writer and
+# program share one processor, as on a busy machine, where the writer often runs its write and its
+# close while the program is between two opens (with a processor each, that is rare).
 if [ "$windows" -eq 0 ]; then
   mkfifo pipe
   hung=0 lost=0
+  one_cpu=()
+  cpu=$(taskset -pc $$ 2>/dev/null | sed 's/.*: *//; s/[-,].*//') && [ -n "$cpu" ] && one_cpu=(taskset -c "$cpu")
   for i in $(seq 30); do
-    (printf '10\n20\n30\n' >pipe &)
+    ("${one_cpu[@]}" sh -c "printf '10\n20\n30\n' >pipe" &)
     [ $((i % 2)) -eq 0 ] && sleep 0.05
-    timeout 10 "$program" -i pipe >fifo.out 2>fifo.err
+    timeout 10 "${one_cpu[@]}" "$program" -i pipe >fifo.out 2>fifo.err
     case $? in
       0) [ "$(cut -f 1 fifo.out | tr '\n' ' ')" = "10 20 30 " ] || lost=$((lost + 1)) ;;
       124) hung=$((hung + 1)); : <>pipe ;;  # a writer that never came: the pipe is opened and closed
