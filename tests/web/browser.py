@@ -251,6 +251,12 @@ class WebKitPage(SeleniumPage):
                                        frame, height)
             self.driver.execute_script("document.body.style.margin = '0';")
             self.driver.set_window_size(447, height + 200)
+            # WebKit paints the grown frame some frames later: a screenshot taken at once shows
+            # the part below the old height empty.
+            self.driver.execute_async_script(
+                "const done = arguments[arguments.length - 1];"
+                "requestAnimationFrame(() => requestAnimationFrame(() => done()));")
+            time.sleep(0.5)
             self.driver.save_screenshot(str(path))
             # The frame alone, cut from the view (WebKitWebDriver's screenshot of an element is
             # taken at the wrong place).
