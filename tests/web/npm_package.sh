@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The library's npm tarball as a user gets it: npm pack, then installed (offline) into an empty
-# project, imported by its name under Node, and asked for the reference rows.
+# project, imported by its name under Node, and asked for the reference rows, one call each and all at once.
 #   npm_package.sh NPM NODE LIBRARY_FOLDER VERSION
 set -euo pipefail
 npm=$1 node=$2 library=$3 version=$4
@@ -38,6 +38,16 @@ if (tarvik.constants.a !== 6377397.155 || tarvik.constants.f !== 0.003342773182)
   console.error('FAIL: constants', tarvik.constants);
   failed = true;
 }
+// A table at once: the same doubles as one call each, NaN for a latitude that fails.
+const many = tarvik.zoneMany(Float64Array.from([...rows.map(([phi]) => phi), Infinity]));
+rows.forEach(([phi], i) => {
+  const one = tarvik.zone(phi);
+  if (many.psi[i] !== one.psi || many.z[i] !== one.z) {
+    console.error(`FAIL: zoneMany gives ${many.psi[i]}, ${many.z[i]} for ${phi}; zone gives ${one.psi}, ${one.z}`);
+    failed = true;
+  }
+});
+if (!Number.isNaN(many.z[rows.length])) { console.error('FAIL: zoneMany of an infinite latitude:', many.z[rows.length]); failed = true; }
 try {
   tarvik.zone(Infinity);
   console.error('FAIL: no error for an infinite latitude');
@@ -46,6 +56,6 @@ try {
   if (!(error instanceof CalculationError)) { console.error('FAIL: not a CalculationError:', error); failed = true; }
 }
 if (failed) process.exit(1);
-console.log('the npm package answers the reference rows');
+console.log(`the npm package answers the reference rows under Node ${process.versions.node}`);
 END
 "$node" check.mjs
