@@ -61,6 +61,10 @@ const fill = (template, first, second) => template.replace('%1', () => first).re
 // next key typed replaces it.
 function warn(message) {
   element('warningText').textContent = message;
+  // A modal dialog gives the focus back, as it closes, to what had it when it opened: the box takes
+  // it first, so that no key typed just after the dialog closes reaches the button that opened it.
+  // The close event, a task later, makes sure of it where an engine gives nothing back.
+  box.focus();
   dialog.addEventListener('close', () => box.focus(), { once: true });
   dialog.showModal();
   element('warningOk').focus();
