@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The library's npm tarball as a user gets it: npm pack, then installed (offline) into an empty
-# project, imported by its name under Node, and asked for the reference rows, one call each and all at once.
+# project, imported by its name under Node, and asked for the reference rows, one call each and
+# all at once.
 #   npm_package.sh NPM NODE LIBRARY_FOLDER VERSION
 set -euo pipefail
 npm=$1 node=$2 library=$3 version=$4
