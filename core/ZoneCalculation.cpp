@@ -37,8 +37,11 @@ constexpr double kSmallestQuickDegrees = 0x1p-400;
 
 std::atomic<std::uint64_t> exactPathCalls{0};
 
+// The pair nearest x; beyond the largest double (pi b^2 of an ellipsoid of a above some 7.6E153 m)
+// its first part is infinite, and there is no second.
 DD ToPair(const BigFloat& x) {
     const double hi = x.ToDouble();
+    if (std::isinf(hi)) return {hi, 0.0};
     return {hi, (x - BigFloat::FromDouble(hi)).ToDouble()};
 }
 
