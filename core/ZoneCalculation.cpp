@@ -4,13 +4,17 @@
 #include <cmath>
 #include <charconv>
 #include <cstring>
+#include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 #include "core/FloatingPointError.h"
 #include "core/crmath/BigFloat.h"
 #include "core/crmath/DoubleDouble.h"
 #include "core/crmath/Kernels.h"
+#include "core/crmath/Natural.h"
 #include "core/crmath/Reduction.h"
 
 namespace tarvik {
@@ -20,6 +24,7 @@ using crmath::BigFloat;
 using crmath::DD;
 using crmath::Div;
 using crmath::Mul;
+using crmath::Natural;
 using crmath::Neg;
 
 namespace {
@@ -56,6 +61,17 @@ BigFloat ReadDefinition(std::string_view text, bool inverse, const char* what) {
     }
     if (!BigFloat::FromDecimal(text, value)) throw std::invalid_argument(std::string(what) + " is no number");
     return value;
+}
+
+// f = top / bottom exactly, from its text as ReadDefinition reads it (a decimal, or one over one).
+void FlatteningRatio(std::string_view text, Natural& top, Natural& bottom) {
+    const bool inverse = text.substr(0, 2) == "1/";
+    Natural digits;
+    long scale = 0;
+    Natural::FromDecimal(inverse ? text.substr(2) : text, digits, scale);
+    top = scale >= 0 ? digits.TimesPowerOfTen(scale) : digits;  // f or 1/f = digits 10^scale
+    bottom = scale >= 0 ? Natural(1) : Natural(1).TimesPowerOfTen(-scale);
+    if (inverse) std::swap(top, bottom);
 }
 
 // The powers of ten that are doubles exactly.
@@ -136,18 +152,20 @@ struct ZoneCalculation::Constants {
     DD e2Pair, n1Pair, kPair, degreePair, radianPair, halfPiPair;
     DD series[5];
     bool quick = false;
+    // The flattening as a ratio of whole numbers, f = fTop / fBottom, exact as it was written.
+    Natural fTop, fBottom;
 };
 
 ZoneCalculation::ZoneCalculation(const EllipsoidDefinition& definition) : constants_(std::make_unique<Constants>()) {
     Constants& c = *constants_;
     const BigFloat a = ReadDefinition(definition.semiMajorAxis, false, "the semi-major axis");
     const BigFloat f = ReadDefinition(definition.flattening, true, "the flattening");
-    const BigFloat one = BigFloat::FromInteger(1);
     if (a.IsNegative() || a.IsZero()) throw std::invalid_argument("the semi-major axis is not above 0");
-    if (f.IsNegative() || f.IsZero() || !BigFloat::LessInMagnitude(f, one)) {
-        throw std::invalid_argument("the flattening is not between 0 and 1");
-    }
-    const BigFloat oneMinusF = one - f;
+    FlatteningRatio(definition.flattening, c.fTop, c.fBottom);
+    if (c.fTop.IsZero() || !(c.fTop < c.fBottom)) throw std::invalid_argument("the flattening is not between 0 and 1");
+    // 1 - f from the exact ratio: f itself, a rounded quotient, would lose to the subtraction what
+    // it shares with 1 where f is near 1.
+    const BigFloat oneMinusF = BigFloat::FromNatural(c.fBottom - c.fTop) / BigFloat::FromNatural(c.fBottom);
     const BigFloat b = a * oneMinusF;
     c.e2 = f * (BigFloat::FromInteger(2) - f);
     c.n1 = oneMinusF * oneMinusF;
@@ -298,7 +316,7 @@ ExactValues ExactEvaluation(const ZoneCalculation::Constants& c, const Angle& an
     return values;
 }
 
-// Undecided only at an exact half, which these transcendental values never are (the hardest
+// Undecided only where the value lies within the exact path's error of a half (the hardest
 // latitudes come some 10^-8 of a unit near one, against an error below 2^-430): the approximation's
 // own rounding stands then.
 DecimalDigits ExactText(const BigFloat& value, int digits) {
@@ -306,6 +324,113 @@ DecimalDigits ExactText(const BigFloat& value, int digits) {
     if (!value.RoundToDecimal(digits, BigFloat::kExactErrorBits, text)) value.RoundToDecimal(digits, -1, text);
     return text;
 }
+
+// A positive double as m 2^twos, m a whole number below 2^53.
+void Split(double x, std::uint64_t& m, long& twos) {
+    int exponent;
+    const double fraction = std::frexp(x, &exponent);  // 1/2 <= fraction < 1, exactly
+    m = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    twos = exponent - 53;
+}
+
+// psi in degrees where it lies on a midpoint's edge: its limit near the equator.
+//
+// psi - n phi = (180/pi) (atan(n tan x) - n x), with n = 1 - e^2 = (1 - f)^2 and x = phi pi/180 in
+// (0, pi/2), is positive (its derivative in x, n (sec^2 x / (1 + n^2 tan^2 x) - 1), is, as n < 1),
+// and about n (1 - n^2) x^3 / 3. Below some 2^-200 degrees the difference is smaller than the exact
+// path's error, and psi lies as close to the rational number n phi as the approximation can tell.
+// Where n is a ratio of short whole numbers (f = 0.0034, 0.25 or 1/300, but none of the Earth's
+// standard ellipsoids, whose ratios have odd denominators beyond 53 bits) n phi can be a midpoint
+// between two doubles exactly, or between two texts where the denominator holds many fives, and psi
+// then lies just above it: the rounding is upwards. Where n phi is no midpoint, the midpoint that the
+// approximation comes near is not a rational one of this kind, and the limit decides nothing.
+class PsiLimit {
+public:
+    // f = top / bottom; phi > 0 the latitude within the poles.
+    PsiLimit(const Natural& top, const Natural& bottom, double phi) {
+        const Natural oneMinusF = bottom - top;  // times bottom
+        std::uint64_t m;
+        Split(phi, m, twos_);
+        numerator_ = oneMinusF * oneMinusF * Natural(m);
+        denominator_ = bottom * bottom;
+    }
+
+    // The double nearest psi, where its approximation lies within its error of a midpoint that n phi
+    // is (the midpoint after the approximation's nearest double, or the one before it); false elsewhere.
+    bool RoundToDouble(const BigFloat& approximation, double& result) const {
+        const double nearest = approximation.ToDouble();
+        const double below = std::nextafter(nearest, 0.0);
+        const double above = std::nextafter(nearest, std::numeric_limits<double>::infinity());
+        if (IsMidpoint(nearest, above)) {
+            result = above;
+            return true;
+        }
+        if (IsMidpoint(below, nearest)) {
+            result = nearest;
+            return true;
+        }
+        return false;
+    }
+
+    // The text of psi rounded to `digits` digits where its approximation lies within its error of a
+    // midpoint that n phi is; false elsewhere.
+    bool RoundToDecimal(const BigFloat& approximation, int digits, DecimalDigits& text) const {
+        DecimalDigits nearest;
+        approximation.RoundToDecimal(digits, -1, nearest);
+        // nearest = d 10^unit with d of `digits` digits; the midpoints beside it are (2d - 1) 10^unit / 2
+        // (where d is the smallest, (20 d - 1) 10^(unit - 1) / 2) and (2d + 1) 10^unit / 2.
+        std::uint64_t d = 0;
+        for (int i = 0; i < digits; ++i) {
+            d = 10 * d + (i < static_cast<int>(nearest.digits.size()) ? static_cast<std::uint64_t>(nearest.digits[i] - '0') : 0);
+        }
+        const long unit = nearest.exponent - digits + 1;
+        const bool smallest = nearest.digits == "1";
+        if (smallest ? Equals(20 * d - 1, -1, unit - 1) : Equals(2 * d - 1, -1, unit)) {
+            text = nearest;
+            return true;
+        }
+        if (!Equals(2 * d + 1, -1, unit)) return false;
+        text = nearest;
+        std::string next = std::to_string(d + 1);
+        if (next.size() > static_cast<std::size_t>(digits)) ++text.exponent;  // 10^digits
+        next.erase(next.find_last_not_of('0') + 1);
+        text.digits = next;
+        return true;
+    }
+
+private:
+    // Whether the midpoint of the neighbouring doubles 0 <= a < b is n phi.
+    bool IsMidpoint(double a, double b) const {
+        if (b == 0.0) return false;
+        std::uint64_t ma, mb;
+        long ta, tb;
+        Split(b, mb, tb);
+        if (a == 0.0) return Equals(mb, tb - 1, 0);
+        Split(a, ma, ta);
+        // a and b share their scale or, across a power of two, b's is twice a's.
+        return Equals(ma + (mb << (tb - ta)), ta - 1, 0);
+    }
+
+    // Whether n phi = w 2^twos 10^tens exactly.
+    bool Equals(std::uint64_t w, long twos, long tens) const {
+        Natural left = numerator_;
+        Natural right = denominator_ * Natural(w);
+        if (tens >= 0) {
+            right = right.TimesPowerOfTen(tens);
+        } else {
+            left = left.TimesPowerOfTen(-tens);
+        }
+        if (twos_ >= twos) {
+            left = left.Shifted(twos_ - twos);
+        } else {
+            right = right.Shifted(twos - twos_);
+        }
+        return left == right;
+    }
+
+    Natural numerator_, denominator_;  // n phi = numerator_ 2^twos_ / denominator_
+    long twos_ = 0;
+};
 
 }  // namespace
 
@@ -373,12 +498,28 @@ ZoneResult ZoneCalculation::Calculate(double phi, int digits) const {
     if (!decided) {
         exactPathCalls.fetch_add(1, std::memory_order_relaxed);
         const ExactValues values = ExactEvaluation(c, angle);
-        result.psiDegrees = crmath::Rounded(values.psiDegrees);
         result.psi = crmath::Rounded(values.psiRadians);
         result.z = crmath::Rounded(values.z);
-        if (digits > 0) {
-            result.psiText = ExactText(values.psiDegrees, digits);
-            result.zText = ExactText(values.z, digits);
+        if (digits > 0) result.zText = ExactText(values.z, digits);
+        // psi in degrees: where the approximation leaves a rounding open, its limit near the
+        // equator may close it.
+        std::optional<PsiLimit> limit;
+        auto psiLimit = [&]() -> const PsiLimit* {
+            if (!angle.degrees) return nullptr;
+            if (!limit) limit.emplace(c.fTop, c.fBottom, angle.p);
+            return &*limit;
+        };
+        if (!values.psiDegrees.RoundToDouble(BigFloat::kExactErrorBits, result.psiDegrees)) {
+            const PsiLimit* exact = psiLimit();
+            if (exact == nullptr || !exact->RoundToDouble(values.psiDegrees, result.psiDegrees)) {
+                result.psiDegrees = values.psiDegrees.ToDouble();
+            }
+        }
+        if (digits > 0 && !values.psiDegrees.RoundToDecimal(digits, BigFloat::kExactErrorBits, result.psiText)) {
+            const PsiLimit* exact = psiLimit();
+            if (exact == nullptr || !exact->RoundToDecimal(values.psiDegrees, digits, result.psiText)) {
+                values.psiDegrees.RoundToDecimal(digits, -1, result.psiText);
+            }
         }
     }
     if (std::isinf(result.z)) throw FPE("the final product", FPE::kOverflow);

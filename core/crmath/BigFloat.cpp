@@ -1,8 +1,10 @@
 #include "core/crmath/BigFloat.h"
 
 #include "core/crmath/Kernels.h"
+#include "core/crmath/Natural.h"
 #include "core/crmath/Tables.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -238,55 +240,22 @@ BigFloat BigFloat::PowerOfTen(int n) {
 }
 
 bool BigFloat::FromDecimal(std::string_view text, BigFloat& value) {
-    std::size_t i = 0;
-    BigFloat integer;
-    std::uint64_t chunk = 0;
-    int chunkDigits = 0;
-    int fractionDigits = 0;
-    int digitCount = 0;
-    bool point = false;
-    auto flush = [&] {
-        if (chunkDigits == 0) return;
-        integer = integer * PowerOfTen(chunkDigits) + FromInteger(chunk);
-        chunk = 0;
-        chunkDigits = 0;
-    };
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c >= '0' && c <= '9') {
-            chunk = chunk * 10 + static_cast<std::uint64_t>(c - '0');
-            ++chunkDigits;
-            ++digitCount;
-            if (point) ++fractionDigits;
-            if (chunkDigits == 18) flush();
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            break;
-        }
-    }
-    flush();
-    if (digitCount == 0) return false;
-    long exponent = 0;
-    if (i < text.size()) {
-        if (text[i] != 'e' && text[i] != 'E') return false;
-        ++i;
-        bool negativeExponent = false;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-')) negativeExponent = text[i++] == '-';
-        if (i == text.size()) return false;
-        for (; i < text.size(); ++i) {
-            if (text[i] < '0' || text[i] > '9') return false;
-            exponent = exponent * 10 + (text[i] - '0');
-            if (exponent > 100000) return false;
-        }
-        if (negativeExponent) exponent = -exponent;
-    }
-    const long scale = exponent - fractionDigits;
-    if (scale > 100000 || scale < -100000) return false;
-    value = integer.IsZero() || scale == 0 ? integer
-            : scale > 0                    ? integer * PowerOfTen(static_cast<int>(scale))
-                                           : integer / PowerOfTen(static_cast<int>(-scale));
+    Natural integer;
+    long scale;
+    if (!Natural::FromDecimal(text, integer, scale)) return false;
+    value = FromNatural(integer);
+    if (value.IsZero() || scale == 0) return true;
+    value = scale > 0 ? value * PowerOfTen(static_cast<int>(scale)) : value / PowerOfTen(static_cast<int>(-scale));
     return true;
+}
+
+BigFloat BigFloat::FromNatural(const Natural& n) {
+    // Its top limbs, most significant first; what lies beyond the guard limb is below 2^-512 of it.
+    const std::vector<std::uint64_t>& limbs = n.Limbs();
+    const int count = static_cast<int>(std::min<std::size_t>(limbs.size(), kGuarded));
+    std::uint64_t words[kGuarded] = {};
+    for (int i = 0; i < count; ++i) words[i] = limbs[limbs.size() - 1 - static_cast<std::size_t>(i)];
+    return FromWords(words, count, 64 * static_cast<long>(limbs.size()));
 }
 
 bool BigFloat::BitsAre(int first, int last, int value) const {

@@ -8,6 +8,8 @@
 
 namespace tarvik::crmath {
 
+class Natural;
+
 // A binary floating-point number of 512 significant bits, for the exact paths: sign, exponent and
 // a mantissa of eight 64-bit limbs, value = +-0.m1m2...m512 (binary) x 2^exponent with the first
 // bit set (or all zero for zero). The exponent has no practical limit, so that no intermediate
@@ -38,6 +40,8 @@ public:
     // "1e-3"); nothing else. Exact up to 154 significant digits (the integer of the digits then fits
     // the mantissa), and to within 2^-508 beyond.
     static bool FromDecimal(std::string_view text, BigFloat& value);
+    // A whole number, exact where it has at most 512 significant bits, and within 2^-512 beyond.
+    static BigFloat FromNatural(const Natural& n);
     // 10^n, exact for 0 <= n <= 220 (5^220 < 2^512).
     static BigFloat PowerOfTen(int n);
 

@@ -20,10 +20,11 @@ BigFloat BigAtan(const BigFloat& x);
 BigFloat BigLog(const BigFloat& x);
 
 // The double nearest the exact value of which value is the exact path's approximation. The
-// approximation decides it wherever these functions are evaluated: their values at doubles (and the
-// zone's) are transcendental, never a midpoint, and the hardest of them lie some 2^-120 from one,
-// against an error below 2^-BigFloat::kExactErrorBits; were it ever undecided, the approximation's
-// own nearest double would stand.
+// approximation decides it wherever these functions are evaluated: their values at doubles are
+// transcendental, never a midpoint, and the hardest of them lie some 2^-120 from one, against an
+// error below 2^-BigFloat::kExactErrorBits; were it ever undecided, the approximation's own nearest
+// double would stand. (A value that tends to a rational number can come closer: the zone
+// computation decides its geocentric latitude in degrees near the equator by the limit.)
 double Rounded(const BigFloat& value);
 
 }  // namespace tarvik::crmath

@@ -5,6 +5,7 @@
 // failures that the adopted steps report.
 #include <cfenv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <limits>
@@ -184,6 +185,57 @@ TEST(ZoneExactness, OtherEllipsoids) {
     // The names give their standards' definitions.
     EXPECT_EQ(tarvik::Ellipsoids::ByName("grs80")->flattening, "1/298.257222101");
     EXPECT_EQ(tarvik::Ellipsoids::ByName("wgs84")->flattening, "1/298.257223563");
+}
+
+// Near the equator psi in degrees tends to (1 - f)^2 phi, a rational number, from above. Where
+// 1 - f is a ratio of short whole numbers u / v, the limit is a midpoint between two doubles at the
+// latitudes phi = t v^2 2^j with u^2 t an odd number of 54 bits (or, for the subnormals, any odd
+// number at 2^-1075): these are searched out for a few short flattenings, at latitudes from 1E-29
+// degrees down to the subnormals, where psi lies closer to the midpoint than 512 bits can tell. MPFR
+// works at 3000 bits, beyond the limit's distance from psi there.
+TEST(ZoneExactness, MidpointLimitsOfShortFlattenings) {
+    struct Row {
+        const char* f;
+        std::uint64_t u, v;  // 1 - f = u / v
+    };
+    const Row rows[] = {{"0.3", 7, 10}, {"0.0034", 4983, 5000}, {"0.25", 3, 4}, {"0.02", 49, 50}, {"1/300", 299, 300}};
+    for (const Row& row : rows) {
+        const std::uint64_t u2 = row.u * row.u;
+        const std::uint64_t v2 = row.v * row.v;
+        std::uint64_t w = v2;  // the odd part of v^2
+        while (w % 2 == 0) w /= 2;
+        std::vector<double> latitudes;
+        // The smallest odd t with u^2 t of 54 bits, and the next ones whose latitude is a double.
+        std::uint64_t t = ((1ULL << 53) + u2 - 1) / u2 | 1;
+        for (int found = 0; found < 5; t += 2) {
+            if (w * t >= (1ULL << 53)) continue;
+            ++found;
+            for (const double target : {1e-29, 6.9e-77, 1e-120, 1e-200, 1e-290}) {
+                const double base = static_cast<double>(t) * static_cast<double>(v2);  // exact
+                const int j = static_cast<int>(std::lround(std::log2(target / base)));
+                latitudes.push_back(std::ldexp(base, j));
+            }
+        }
+        for (const std::uint64_t odd : {1, 3, 5, 11}) latitudes.push_back(std::ldexp(static_cast<double>(odd * v2), -1075));
+        const std::size_t positive = latitudes.size();
+        for (std::size_t i = 0; i < positive; ++i) latitudes.push_back(-latitudes[i]);
+        const ZoneCalculation zone(tarvik::EllipsoidDefinition{"6378137", row.f});
+        MpfrZone exact("6378137", row.f, 3000);
+        EXPECT_EQ(CheckAll(zone, exact, latitudes, row.f), 0) << row.f;
+    }
+    // A midpoint between two texts needs many fives in v: with 1 - f = 5^-160 (f written with its
+    // 160 decimals) the limit 5^-320 phi at phi = (2d + 1) 2^-321 is (2d + 1) 10^-320 / 2, the
+    // midpoint after the 15-digit text d 10^-320 (d = 10^15 - 1 carries into a new digit).
+    const char* nearOne =
+        "0.99999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999"
+        "99999999999998538498362669097081796315167283716980344067457024";
+    std::vector<double> latitudes;
+    for (const double d : {1e14, 123456789012345.0, 5e14, 999999999999999.0}) {
+        latitudes.push_back(std::ldexp(2 * d + 1, -321));
+        latitudes.push_back(-std::ldexp(2 * d + 1, -321));
+    }
+    MpfrZone exact("6378137", nearOne, 3000);
+    EXPECT_EQ(CheckAll(ZoneCalculation(tarvik::EllipsoidDefinition{"6378137", nearOne}), exact, latitudes, "1 - 5^-160"), 0);
 }
 
 // The failures of the adopted steps: an infinite latitude at the arc tangent's argument, NaN at
