@@ -325,14 +325,6 @@ DecimalDigits ExactText(const BigFloat& value, int digits) {
     return text;
 }
 
-// A positive double as m 2^twos, m a whole number below 2^53.
-void Split(double x, std::uint64_t& m, long& twos) {
-    int exponent;
-    const double fraction = std::frexp(x, &exponent);  // 1/2 <= fraction < 1, exactly
-    m = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-    twos = exponent - 53;
-}
-
 // psi in degrees where it lies on a midpoint's edge: its limit near the equator.
 //
 // psi - n phi = (180/pi) (atan(n tan x) - n x), with n = 1 - e^2 = (1 - f)^2 and x = phi pi/180 in
@@ -349,8 +341,9 @@ public:
     // f = top / bottom; phi > 0 the latitude within the poles.
     PsiLimit(const Natural& top, const Natural& bottom, double phi) {
         const Natural oneMinusF = bottom - top;  // times bottom
-        std::uint64_t m;
-        Split(phi, m, twos_);
+        int twos;
+        const std::uint64_t m = crmath::IntegerMantissa(phi, twos);
+        twos_ = twos;
         numerator_ = oneMinusF * oneMinusF * Natural(m);
         denominator_ = bottom * bottom;
     }
@@ -402,11 +395,10 @@ private:
     // Whether the midpoint of the neighbouring doubles 0 <= a < b is n phi.
     bool IsMidpoint(double a, double b) const {
         if (b == 0.0) return false;
-        std::uint64_t ma, mb;
-        long ta, tb;
-        Split(b, mb, tb);
+        int ta, tb;
+        const std::uint64_t mb = crmath::IntegerMantissa(b, tb);
         if (a == 0.0) return Equals(mb, tb - 1, 0);
-        Split(a, ma, ta);
+        const std::uint64_t ma = crmath::IntegerMantissa(a, ta);
         // a and b share their scale or, across a power of two, b's is twice a's.
         return Equals(ma + (mb << (tb - ta)), ta - 1, 0);
     }
