@@ -6,7 +6,10 @@
 // Double-double arithmetic: a value hi + lo held as two doubles, |lo| <= ulp(hi) / 2, worth about
 // 106 bits. The error-free transformations below are exact only when every operation rounds once,
 // to nearest, in double precision: x87 arithmetic (extended precision, FLT_EVAL_METHOD 2) breaks
-// them, and so does a fused multiply-add, which the project switches off (-ffp-contract=off).
+// them. A compiler that contracts a product and a sum into a fused multiply-add (GNU C++ does by
+// default where the machine has the instruction, across statements) rounds them once: harmless,
+// even helpful, in a polynomial, but fatal where a rounded product and its error term, computed
+// apart, are added up again. TwoProd below keeps every product out of such a contraction.
 static_assert(FLT_EVAL_METHOD == 0, "the correctly rounded functions need doubles evaluated as doubles");
 
 namespace tarvik::crmath {
@@ -34,8 +37,19 @@ inline DD FastTwoSum(double a, double b) {
     return {s, b - (s - a)};
 }
 
-// a b exactly (Dekker), for |a|, |b| < 2^995 and a b either zero or above 2^-969 in magnitude, so
-// that neither the splitting overflows nor the error term underflows.
+// a b exactly, as the rounded product p and its error, for |a|, |b| < 2^995 and a b either zero or
+// above 2^-969 in magnitude, so that neither the splitting overflows nor the error term
+// underflows. Where the machine has a fused multiply-add, and so where a compiler may contract,
+// the error is that instruction's a b - p, exact; p then has a use that is no sum, which no
+// compiler fuses into a multiply-add, so that each caller's p stays the rounded product that its
+// error term belongs to. Elsewhere Dekker's splitting, which no compiler can contract without the
+// instruction; both give the same pair.
+#if defined(__FMA__) || defined(__ARM_FEATURE_FMA) || defined(FP_FAST_FMA)
+inline DD TwoProd(double a, double b) {
+    const double p = a * b;
+    return {p, std::fma(a, b, -p)};
+}
+#else
 inline void Split(double a, double& high, double& low) {
     const double t = 134217729.0 * a;  // 2^27 + 1
     high = t - (t - a);
@@ -49,6 +63,7 @@ inline DD TwoProd(double a, double b) {
     Split(b, bh, bl);
     return {p, ((ah * bh - p) + ah * bl + al * bh) + al * bl};
 }
+#endif
 
 // The operations on pairs, with the bounds of their errors. Each bound follows from u-bounds on
 // the few rounded operations, with |x.lo| <= u |x.hi|; terms of order u^3 are covered by rounding
