@@ -31,13 +31,13 @@ depends=$(field "$window" Depends)
 for needed in fonts-liberation2 qt6-translations-l10n libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6; do
   [[ ",$depends," == *"$needed"* ]] || fail "tarvik's Depends lacks $needed: $depends"
 done
-# The command-line program needs the toolkit's core (for the regional settings) and the C and C++
-# run-time, nothing of a desktop.
+# The command-line program needs the C and C++ run-time alone: nothing of the toolkit (it reads the
+# regional settings through the C library) and so nothing of a desktop, nor ICU.
 zone_depends=$(field "$zone" Depends)
-for needed in libqt6core6 libc6 libstdc++6; do
+for needed in libc6 libstdc++6; do
   [[ ",$zone_depends," == *"$needed"* ]] || fail "tarvik-zone's Depends lacks $needed: $zone_depends"
 done
-if grep -E 'widgets|gui|font|translations' <<<"$zone_depends"; then fail "tarvik-zone depends on a desktop's packages"; fi
+if grep -E 'qt|icu|widgets|gui|font|translations' <<<"$zone_depends"; then fail "tarvik-zone depends on the toolkit or a desktop's packages"; fi
 
 contents() { dpkg-deb -c "$1" | awk '{print $6}' | grep -v '/$'; }
 expected_window=$(printf '%s\n' ./usr/bin/tarvik ./usr/share/man/man1/tarvik.1.gz ./usr/share/doc/tarvik/copyright \
