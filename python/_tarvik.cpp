@@ -158,10 +158,17 @@ const char kBothDoc[] =
 
 // An ellipsoid's computation and the loop data of its ufuncs, which hold it through their obj
 // member (numpy releases that reference with the ufunc) as a capsule.
+// Its ufuncs' names are "KEY.zone" and so on, where KEY names the ellipsoid in tarvik._registry:
+// pickle finds a ufunc by its name, and a process that unpickles one makes the ellipsoid there.
 struct Ellipsoid {
-    explicit Ellipsoid(const tarvik::EllipsoidDefinition& definition) : calculation(definition) {}
+    Ellipsoid(const tarvik::EllipsoidDefinition& definition, const std::string& key)
+        : calculation(definition),
+          names{key + ".geocentric_latitude", key + ".zone_area", key + ".zone"},
+          namePointers{names[0].c_str(), names[1].c_str(), names[2].c_str()} {}
     tarvik::ZoneCalculation calculation;
     void* data[kLoopCount] = {&calculation, &calculation};
+    std::string names[3];
+    const char* namePointers[3];
 };
 
 constexpr const char* kCapsuleName = "tarvik._tarvik.Ellipsoid";
@@ -195,15 +202,17 @@ PyObject* MakeUfuncs(void** data, PyObject* owner, const char* const names[3]) {
 
 const char* const kUfuncNames[3] = {"geocentric_latitude", "zone_area", "zone"};
 
-// _ellipsoid(a, f) -> (capsule, geocentric_latitude, zone_area, zone): the computation of the
-// ellipsoid of semi-major axis a and flattening f (texts: exact decimals, f also 1/decimal).
+// _ellipsoid(a, f, key) -> (capsule, geocentric_latitude, zone_area, zone): the computation of the
+// ellipsoid of semi-major axis a and flattening f (texts: exact decimals, f also 1/decimal), its
+// ufuncs named after key.
 PyObject* MakeEllipsoid(PyObject*, PyObject* args) {
     const char* a;
     const char* f;
-    if (!PyArg_ParseTuple(args, "ss", &a, &f)) return nullptr;
+    const char* key;
+    if (!PyArg_ParseTuple(args, "sss", &a, &f, &key)) return nullptr;
     Ellipsoid* ellipsoid;
     try {
-        ellipsoid = new Ellipsoid(tarvik::EllipsoidDefinition{a, f});
+        ellipsoid = new Ellipsoid(tarvik::EllipsoidDefinition{a, f}, key);
     } catch (const std::invalid_argument& error) {
         PyErr_Format(PyExc_ValueError, "a = %R, f = %R: %s", PyTuple_GET_ITEM(args, 0), PyTuple_GET_ITEM(args, 1),
                      error.what());
@@ -225,7 +234,7 @@ PyObject* MakeEllipsoid(PyObject*, PyObject* args) {
         delete ellipsoid;
         return nullptr;
     }
-    PyObject* ufuncs = MakeUfuncs(ellipsoid->data, capsule, kUfuncNames);
+    PyObject* ufuncs = MakeUfuncs(ellipsoid->data, capsule, ellipsoid->namePointers);
     if (!ufuncs) {
         Py_DECREF(capsule);
         return nullptr;
@@ -306,7 +315,7 @@ PyObject* Texts(PyObject*, PyObject* args) {
 }
 
 PyMethodDef kMethods[] = {
-    {"_ellipsoid", MakeEllipsoid, METH_VARARGS, "(a, f) -> (capsule, geocentric_latitude, zone_area, zone)"},
+    {"_ellipsoid", MakeEllipsoid, METH_VARARGS, "(a, f, key) -> (capsule, geocentric_latitude, zone_area, zone)"},
     {"_definition", Definition, METH_VARARGS, "(name) -> (a, f) or None"},
     {"_names", Names, METH_NOARGS, "() -> the names of the known ellipsoids"},
     {"_texts", Texts, METH_VARARGS, "(capsule or None, phi, digits) -> (psi text, z text)"},

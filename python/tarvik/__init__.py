@@ -13,7 +13,7 @@ import numbers as _numbers
 import operator as _operator
 
 from tarvik._tarvik import geocentric_latitude, zone, zone_area
-from tarvik import _tarvik
+from tarvik import _registry, _tarvik  # noqa: F401 (_registry: where pickle finds the ellipsoids)
 
 __all__ = ["Ellipsoid", "geocentric_latitude", "zone", "zone_area", "zone_texts", "ellipsoid_names"]
 
@@ -86,41 +86,55 @@ class Ellipsoid:
     the module's ufuncs do on the Bessel ellipsoid; zone_texts too.
 
     >>> wgs84 = tarvik.Ellipsoid("wgs84")
-    >>> same = tarvik.Ellipsoid(a="6378137", f="1/298.257223563")
     >>> psi, z = wgs84.zone([30.0, 60.0])
+    >>> tarvik.Ellipsoid(a="6378137", f="1/298.257223563").zone_area(30.0) == wgs84.zone_area(30.0)
+    True
 
     A name that is not known, or a definition that is no ellipsoid (a <= 0, f outside 0 to 1, a
     text that is no decimal), is a ValueError that names it.
+
+    The same name or definition gives the same object, whose ufuncs pickle by their names
+    ("wgs84.zone"): a Dask worker or another process that unpickles one makes the ellipsoid there.
     """
 
-    __slots__ = ("name", "a", "f", "_capsule", "geocentric_latitude", "zone_area", "zone")
+    __slots__ = ("name", "a", "f", "_capsule", "geocentric_latitude", "zone_area", "zone", "__weakref__")
+    _made = {}
 
-    def __init__(self, name=None, *, a=None, f=None):
+    def __new__(cls, name=None, *, a=None, f=None):
         if name is not None:
             if a is not None or f is not None:
                 raise TypeError("Ellipsoid takes a name or a and f, not both")
             if not isinstance(name, str):
                 raise TypeError(f"the ellipsoid's name must be a text, not {type(name).__name__}")
-            definition = _tarvik._definition(name)
-            if definition is None:
-                raise ValueError(f"no ellipsoid is named {name!r}; the names are {', '.join(ellipsoid_names())}")
-            a, f = definition
+            key = name
         elif a is None or f is None:
             raise TypeError("Ellipsoid needs a name, or both a and f")
         else:
             a = _exact_text(a, "a")
             f = _exact_text(f, "f")
+            # No "." in a key, which pickle would take for an attribute's; ":" is in no decimal.
+            key = f"a={a};f={f}".replace(".", ":")
+        made = cls._made.get(key)
+        if made is not None:
+            return made
+        if name is not None:
+            definition = _tarvik._definition(name)
+            if definition is None:
+                raise ValueError(f"no ellipsoid is named {name!r}; the names are {', '.join(ellipsoid_names())}")
+            a, f = definition
+        self = object.__new__(cls)
         self.name = name
         self.a = a
         self.f = f
-        self._capsule, self.geocentric_latitude, self.zone_area, self.zone = _tarvik._ellipsoid(a, f)
+        self._capsule, self.geocentric_latitude, self.zone_area, self.zone = _tarvik._ellipsoid(a, f, key)
+        return cls._made.setdefault(key, self)
 
     def zone_texts(self, phi, digits=15):
         """The texts of psi and z on this ellipsoid, as tarvik.zone_texts gives them on Bessel's."""
         return _texts(self._capsule, phi, digits)
 
     def __reduce__(self):
-        # Sent to another process (a Dask worker) by its definition, and made anew there.
+        # Sent to another process by its definition, and made anew there.
         if self.name is not None:
             return (Ellipsoid, (self.name,))
         return (_from_definition, (self.a, self.f))
@@ -133,3 +147,14 @@ class Ellipsoid:
 
 def _from_definition(a, f):
     return Ellipsoid(a=a, f=f)
+
+
+def _from_key(key):
+    # The ellipsoid of a key of its ufuncs' names; AttributeError for a key that names none.
+    try:
+        if not key.startswith("a="):
+            return Ellipsoid(key)
+        a, _, f = key[2:].replace(":", ".").partition(";f=")
+        return Ellipsoid(a=a, f=f)
+    except (ValueError, TypeError):
+        raise AttributeError(key) from None
