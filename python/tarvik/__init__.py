@@ -87,7 +87,7 @@ class Ellipsoid:
 
     >>> wgs84 = tarvik.Ellipsoid("wgs84")
     >>> psi, z = wgs84.zone([30.0, 60.0])
-    >>> tarvik.Ellipsoid(a="6378137", f="1/298.257223563").zone_area(30.0) == wgs84.zone_area(30.0)
+    >>> print(tarvik.Ellipsoid(a="6378137", f="1/298.257223563").zone_area(30.0) == wgs84.zone_area(30.0))
     True
 
     A name that is not known, or a definition that is no ellipsoid (a <= 0, f outside 0 to 1, a

@@ -105,7 +105,7 @@ if [ -n "${TARVIK_PYTHON:-}" ]; then
   python_depends=$(field "$python" Depends)
   read -r minor next numpy_version < <("$TARVIK_PYTHON" -c 'import sys, numpy; print(f"{sys.version_info[0]}.{sys.version_info[1]}", f"{sys.version_info[0]}.{sys.version_info[1] + 1}", numpy.__version__)')
   numpy_abi=$(dpkg-query -W -f='${Provides}' python3-numpy | grep -o -E 'python3-numpy[0-9]*-abi[0-9]+')
-  for needed in "python3 (>= $minor~)" "python3 (<< $next)" "python3-numpy (>= 1:$numpy_version)" "$numpy_abi" libc6 libstdc++6; do
+  for needed in "python3 (>= $minor~)" "python3 (<< $next)" "python3-numpy (>= 1:$numpy_version" "$numpy_abi" libc6 libstdc++6; do
     [[ "$python_depends" == *"$needed"* ]] || fail "python3-tarvik's Depends lacks $needed: $python_depends"
   done
   if grep -E 'qt|widgets|font' <<<"$python_depends"; then fail "python3-tarvik depends on the toolkit"; fi

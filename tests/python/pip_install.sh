@@ -12,6 +12,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# The installed package alone: no module folder of the caller's.
+unset PYTHONPATH
 "$python" -m venv --system-site-packages "$work/venv"
 # pip builds in the checkout (setuptools' build/ and the egg-info), each time anew.
 export CMAKE_BUILD_PARALLEL_LEVEL=4 PIP_NO_CACHE_DIR=1 PIP_DISABLE_PIP_VERSION_CHECK=1
