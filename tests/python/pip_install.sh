@@ -15,12 +15,17 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # The installed package alone: no module folder of the caller's.
 unset PYTHONPATH
 "$python" -m venv --system-site-packages "$work/venv"
-# pip builds in the checkout (setuptools' build/ and the egg-info), each time anew.
+# pip builds in the folder that it installs from (setuptools' build/ and the egg-info): a copy of the
+# checkout without its builds and history, so that the checkout stays as it is while other tests
+# read it.
+checkout="$work/checkout"
+mkdir "$checkout"
+(cd "$source" && tar -c --exclude=./build --exclude=./.git .) | tar -x -C "$checkout"
 export CMAKE_BUILD_PARALLEL_LEVEL=4 PIP_NO_CACHE_DIR=1 PIP_DISABLE_PIP_VERSION_CHECK=1
 pip=("$work/venv/bin/python" -m pip install --no-build-isolation --no-deps --no-index)
-"${pip[@]}" "$source" >"$work/pip.log" 2>&1 || { tail -n 30 "$work/pip.log" >&2; fail "pip install"; }
+"${pip[@]}" "$checkout" >"$work/pip.log" 2>&1 || { tail -n 30 "$work/pip.log" >&2; fail "pip install"; }
 # Neither tarvik-zone nor the window: Qt was not looked for.
-if grep -q '^Qt6' "$source"/build/temp.*/cmake/CMakeCache.txt; then fail "the build looked for Qt"; fi
+if grep -q '^Qt6' "$checkout"/build/temp.*/cmake/CMakeCache.txt; then fail "the build looked for Qt"; fi
 
 want=$("$zone" --digits 17 45 | cut -f 2,3)
 cd "$work"
@@ -34,7 +39,7 @@ assert {"py.typed", "__init__.pyi"} <= set(os.listdir(os.path.dirname(tarvik.__f
 CHECK
 
 "$work/venv/bin/python" -m pip uninstall -y tarvik >/dev/null
-if CXXFLAGS=-march=native "${pip[@]}" "$source" >"$work/native.log" 2>&1; then
+if CXXFLAGS=-march=native "${pip[@]}" "$checkout" >"$work/native.log" 2>&1; then
   fail "a build with -march=native was installed"
 fi
 grep -q "compiled without the project's floating-point flags: core/.*: -march=native" "$work/native.log" ||
