@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian packages, tarvik (the window) and tarvik-zone, into a temporary folder, reads
 # their fields and contents, has Debian's checker look at them, and installs them into a scratch
-# root over the single package of 1.0.0 (nothing is installed into this system).
-#   package_test.sh BUILD APP_ID VERSION [HOMEPAGE]
+# root over the single package of 1.0.0 (nothing is installed into this system). Where the build
+# has the Python module (TARVIK_PYTHON names its interpreter), python3-tarvik too: its files, its
+# dependencies on that python3 and numpy, and an import of it unpacked into a staging folder.
+#   [TARVIK_PYTHON=python3] package_test.sh BUILD APP_ID VERSION [HOMEPAGE]
 set -euo pipefail
 build=$1
 id=$2
@@ -17,8 +19,10 @@ cpack --config "$build/CPackConfig.cmake" -B "$out" >/dev/null
 arch=$(dpkg --print-architecture)
 window="$out/tarvik_${version}_$arch.deb"
 zone="$out/tarvik-zone_${version}_$arch.deb"
-[ "$(cd "$out" && ls ./*.deb | sort | tr '\n' ' ')" = "./tarvik-zone_${version}_$arch.deb ./tarvik_${version}_$arch.deb " ] ||
-  fail "packages: $(ls "$out")"
+python="$out/python3-tarvik_${version}_$arch.deb"
+expected_debs="./tarvik-zone_${version}_$arch.deb ./tarvik_${version}_$arch.deb "
+[ -z "${TARVIK_PYTHON:-}" ] || expected_debs="./python3-tarvik_${version}_$arch.deb $expected_debs"
+[ "$(cd "$out" && ls ./*.deb | sort | tr '\n' ' ')" = "$expected_debs" ] || fail "packages: $(ls "$out")"
 
 field() { dpkg-deb -f "$1" "$2"; }
 for deb in "$window" "$zone"; do
@@ -53,7 +57,9 @@ expected_zone=$(printf '%s\n' ./usr/bin/tarvik-zone ./usr/share/man/man1/tarvik-
 # lintian passes on the AppStream validator's warning that the metainfo names no home page, which
 # the package leaves out while the project has none (TARVIK_HOMEPAGE); the install test makes
 # sure that it is the validator's only warning.
-for deb in "$window" "$zone"; do
+debs=("$window" "$zone")
+[ -z "${TARVIK_PYTHON:-}" ] || debs+=("$python")
+for deb in "${debs[@]}"; do
   report=$(lintian --fail-on none "$deb" 2>&1)
   allowed='^W: tarvik: appstream-metadata-validation-failed '
   [ -z "$homepage" ] || allowed='^$'
@@ -92,4 +98,35 @@ for order in "$zone $window" "$window $zone"; do
 done
 [[ "$(field "$window" Recommends)" == *tarvik-zone* ]] || fail "tarvik does not recommend tarvik-zone: an upgrade would drop it"
 
-echo "packages tarvik (Depends: $depends) and tarvik-zone (Depends: $zone_depends); lintian content"
+if [ -n "${TARVIK_PYTHON:-}" ]; then
+  [ "$(field "$python" Package)" = python3-tarvik ] && [ "$(field "$python" Version)" = "$version" ] ||
+    fail "python3-tarvik's fields: $(field "$python" Package) $(field "$python" Version)"
+  # The module is for this python3 and this numpy's binary interface.
+  python_depends=$(field "$python" Depends)
+  read -r minor next numpy_version < <("$TARVIK_PYTHON" -c 'import sys, numpy; print(f"{sys.version_info[0]}.{sys.version_info[1]}", f"{sys.version_info[0]}.{sys.version_info[1] + 1}", numpy.__version__)')
+  numpy_abi=$(dpkg-query -W -f='${Provides}' python3-numpy | grep -o -E 'python3-numpy[0-9]*-abi[0-9]+')
+  for needed in "python3 (>= $minor~)" "python3 (<< $next)" "python3-numpy (>= 1:$numpy_version" "$numpy_abi" libc6 libstdc++6; do
+    [[ "$python_depends" == *"$needed"* ]] || fail "python3-tarvik's Depends lacks $needed: $python_depends"
+  done
+  if grep -E 'qt|widgets|font' <<<"$python_depends"; then fail "python3-tarvik depends on the toolkit"; fi
+  folder=./usr/lib/python3/dist-packages/tarvik
+  module=$(contents "$python" | grep -E "^$folder/_tarvik[.]cpython-.*[.]so$") || fail "python3-tarvik has no module"
+  expected_python=$(printf '%s\n' "$module" "$folder/__init__.py" "$folder/__init__.pyi" "$folder/_registry.py" "$folder/py.typed" \
+    ./usr/share/doc/python3-tarvik/copyright ./usr/share/doc/python3-tarvik/changelog.gz | sort)
+  [ "$(contents "$python" | sort)" = "$expected_python" ] || fail "python3-tarvik holds: $(contents "$python" | tr '\n' ' ')"
+  # Unpacked into a staging folder, the package imports and computes as tarvik-zone does.
+  stage=$out/stage
+  dpkg-deb -x "$python" "$stage"
+  dpkg-deb -x "$zone" "$stage"
+  want=$("$stage/usr/bin/tarvik-zone" --digits 17 52.5 | cut -f 2,3)
+  (cd "$out" && PYTHONPATH="$stage/usr/lib/python3/dist-packages" PYTHONDONTWRITEBYTECODE=1 "$TARVIK_PYTHON" - "$stage" "$want" <<'CHECK'
+import sys
+import tarvik
+assert tarvik.__file__.startswith(sys.argv[1]), tarvik.__file__
+psi, z = sys.argv[2].split("\t")
+assert tarvik.zone(52.5) == (float(psi), float(z)), (tarvik.zone(52.5), psi, z)
+CHECK
+  ) || fail "python3-tarvik, unpacked, does not import or compute as tarvik-zone"
+fi
+
+echo "packages tarvik (Depends: $depends) and tarvik-zone (Depends: $zone_depends)${TARVIK_PYTHON:+ and python3-tarvik (Depends: $python_depends)}; lintian content"
