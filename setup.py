@@ -1,10 +1,10 @@
 """The build of the Python package tarvik, for pip (pip install --no-build-isolation .).
 
 The extension tarvik._tarvik is the project's CMake target _tarvik, built by the project's CMake
-with its flags: the computation is right only when compiled as the project compiles it
-(-ffp-contract=off, no -march=native), which python/check_compile_flags.py confirms from the build's
-compile_commands.json before the module is taken. Only the module and the computation are built:
-neither tarvik-zone nor the window, and no Qt.
+with its flags; python/check_compile_flags.py confirms from the build's compile_commands.json that
+no flag that changes results (-ffast-math and its parts) came in with CXXFLAGS before the module is
+taken. Only the module and the computation are built: neither tarvik-zone nor the window, and no
+Qt.
 """
 
 import os

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""Fails unless every source of the computation and of the Python module in a build's
-compile_commands.json is compiled with the project's floating-point flags: -ffp-contract=off as the
-last word on contraction (GNU C++ otherwise fuses multiplications and additions, which misrounds
-the logarithms), and no -march=native, -ffast-math or -Ofast.
+"""Fails unless every source of the computation and of the Python module is in a build's
+compile_commands.json, compiled without the flags that no correctly rounded evaluation survives:
+-ffast-math and its parts, which regroup operations, assume that no NaN or infinity occurs and
+drop the floating-point exception flags that the computation tests. (Contraction of multiply-adds
+and -march=native change nothing: the computation is written so that they cannot, and its tests
+build it so.)
 
-    check_compile_flags.py BUILD_DIR
+    check_compile_flags.py BUILD_DIR [SOURCE_DIR]
 
 setup.py runs it on pip's build before it takes the module; a CTest test on the release build.
 """
@@ -17,7 +19,8 @@ import sys
 # The sources whose rounding the results depend on.
 FOLDERS = ("core", "python")
 # Flags that change the results, whatever comes after them.
-FORBIDDEN = ("-ffast-math", "-Ofast", "-funsafe-math-optimizations", "-ffinite-math-only")
+FORBIDDEN = ("-ffast-math", "-Ofast", "-funsafe-math-optimizations", "-ffinite-math-only", "-fassociative-math",
+             "-fno-trapping-math", "-fno-signed-zeros")
 
 
 def problems(build_dir, source_dir):
@@ -31,11 +34,8 @@ def problems(build_dir, source_dir):
             continue
         checked.add(source)
         words = entry["arguments"] if "arguments" in entry else shlex.split(entry["command"])
-        contraction = [word for word in words if word.startswith("-ffp-contract=")]
-        if not contraction or contraction[-1] != "-ffp-contract=off":
-            found.append(f"{source}: {contraction[-1] if contraction else 'no -ffp-contract=off'}")
         for word in words:
-            if word in FORBIDDEN or word.startswith("-march=native") or word.startswith("-mtune=native"):
+            if word in FORBIDDEN:
                 found.append(f"{source}: {word}")
     for needed in ("core/ZoneCalculation.cpp", "core/crmath/Logarithm.cpp", "python/_tarvik.cpp"):
         if needed not in checked:
@@ -50,7 +50,7 @@ def main(argv):
     source_dir = argv[2] if len(argv) == 3 else os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     found = problems(argv[1], source_dir)
     for problem in found:
-        print(f"compiled without the project's floating-point flags: {problem}", file=sys.stderr)
+        print(f"compiled with a flag that changes the results: {problem}", file=sys.stderr)
     return 1 if found else 0
 
 

@@ -2,7 +2,7 @@
 # pip install --no-build-isolation --no-deps --no-index of the checkout into a new virtual
 # environment that sees the system's packages (numpy, setuptools, wheel): the build through the
 # project's CMake without the network, and the installed package imported from there, with the
-# same bits as tarvik-zone. A build with -march=native in CXXFLAGS is refused.
+# same bits as tarvik-zone, with -march=native in CXXFLAGS too; one with -ffast-math is refused.
 #   pip_install.sh PYTHON SOURCE TARVIK_ZONE
 set -euo pipefail
 python=$1
@@ -38,10 +38,31 @@ assert tarvik.zone(45.0) == (float(psi), float(z)), (tarvik.zone(45.0), psi, z)
 assert {"py.typed", "__init__.pyi"} <= set(os.listdir(os.path.dirname(tarvik.__file__)))
 CHECK
 
+# A user's flags cannot change the results: built with -march=native, the package gives the same
+# bits at the hardest latitudes; -ffast-math, which regroups and drops what the computation tests,
+# is refused.
 "$work/venv/bin/python" -m pip uninstall -y tarvik >/dev/null
-if CXXFLAGS=-march=native "${pip[@]}" "$checkout" >"$work/native.log" 2>&1; then
-  fail "a build with -march=native was installed"
+CXXFLAGS=-march=native "${pip[@]}" "$checkout" >"$work/native.log" 2>&1 ||
+  { tail -n 30 "$work/native.log" >&2; fail "pip install with -march=native"; }
+hardest="$source/tests/core/data/hardest_latitudes.txt"
+"$work/venv/bin/python" -c '
+import sys
+for line in open(sys.argv[1], encoding="utf-8"):
+    if not line.startswith("#"):
+        print(repr(float.fromhex(line.split()[0])))' "$hardest" | "$zone" --digits 17 | cut -f 1-3 >"$work/zone.tsv"
+"$work/venv/bin/python" - "$work/zone.tsv" <<'CHECK' || fail "the -march=native build's bits"
+import sys
+import numpy as np
+import tarvik
+rows = [line.split("\t") for line in open(sys.argv[1], encoding="utf-8")]
+phi = np.array([float(row[0]) for row in rows])
+psi, z = tarvik.zone(phi)
+assert len(rows) > 300 and np.array_equal(psi, [float(row[1]) for row in rows]) and np.array_equal(z, [float(row[2]) for row in rows])
+CHECK
+"$work/venv/bin/python" -m pip uninstall -y tarvik >/dev/null
+if CXXFLAGS=-ffast-math "${pip[@]}" "$checkout" >"$work/fast.log" 2>&1; then
+  fail "a build with -ffast-math was installed"
 fi
-grep -q "compiled without the project's floating-point flags: core/.*: -march=native" "$work/native.log" ||
-  fail "the build with -march=native failed otherwise: $(tail -n 5 "$work/native.log")"
-echo "pip installed tarvik into a virtual environment; psi and z of 45 as tarvik-zone's: $want"
+grep -q "compiled with a flag that changes the results: core/.*: -ffast-math" "$work/fast.log" ||
+  fail "the build with -ffast-math failed otherwise: $(tail -n 5 "$work/fast.log")"
+echo "pip installed tarvik into a virtual environment; psi and z of 45 as tarvik-zone's: $want; built with -march=native, the same bits"

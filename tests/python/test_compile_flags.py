@@ -1,5 +1,5 @@
-"""The computation and the module are compiled with the project's floating-point flags, as the
-build's compile_commands.json records them, and the check that says so catches their absence."""
+"""The computation and the module are compiled without the flags that change results, as the
+build's compile_commands.json records them, and the check that says so catches them."""
 
 import json
 import os
@@ -24,10 +24,9 @@ def test_this_build_has_the_flags():
 @pytest.mark.parametrize(
     "change, named",
     [
-        (lambda words: [w for w in words if w != "-ffp-contract=off"], "no -ffp-contract=off"),
-        (lambda words: words + ["-march=native"], "-march=native"),
-        (lambda words: words + ["-ffp-contract=fast"], "-ffp-contract=fast"),
         (lambda words: words + ["-ffast-math"], "-ffast-math"),
+        (lambda words: words + ["-Ofast"], "-Ofast"),
+        (lambda words: words + ["-fno-trapping-math"], "-fno-trapping-math"),
     ],
 )
 def test_a_build_without_them_fails(tmp_path, change, named):
