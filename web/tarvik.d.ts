@@ -13,9 +13,9 @@ export interface Constants {
   b: number;
   e: number;
   /**
-   * b = a (1 - f) and e = sqrt(2f - f^2) exactly, each as the nearest double (6356078.962819302,
-   * 0.08169683122039496): the constants that psi and z are computed with. b is one unit in the
-   * last place below the shown one, e differs from its 14th significant digit on.
+   * b = a (1 - f) and e = sqrt(2f - f^2), the exact constants that psi and z are computed from,
+   * each rounded to the nearest double (6356078.962819302, 0.08169683122039496). b is one unit in
+   * the last place below the shown one, e differs from its 14th significant digit on.
    */
   exact: { b: number; e: number };
 }
