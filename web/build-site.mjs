@@ -98,7 +98,8 @@ files.set('manifest.webmanifest', replaced(text(source, 'manifest.webmanifest'),
 ], 'manifest.webmanifest'));
 
 // The service worker's version is made from every file's contents, so that any change makes a new
-// store.
+// store. The worker stores the page under the folder's address (./) alone: a host with clean URLs
+// answers index.html with a redirect, which a navigation refuses to take from a worker.
 const digest = createHash('sha256');
 for (const [name, contents] of [...files].sort(([x], [y]) => (x < y ? -1 : 1))) {
   digest.update(name).update('\0').update(contents).update('\0');
@@ -106,7 +107,7 @@ for (const [name, contents] of [...files].sort(([x], [y]) => (x < y ? -1 : 1))) 
 const version = digest.digest('hex').slice(0, 16);
 files.set('sw.js', replaced(text(source, 'sw.js'), [
   [/@VERSION@/u, version],
-  [/@FILES@/u, JSON.stringify(['./', ...files.keys()])],
+  [/@FILES@/u, JSON.stringify(['./', ...[...files.keys()].filter((name) => name !== 'index.html')])],
 ], 'sw.js'));
 
 mkdirSync(out, { recursive: true });

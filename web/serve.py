@@ -2,15 +2,18 @@
 """Serves a folder of static files on 127.0.0.1 for a look at the site, with the media types
 that a browser insists on for modules (.mjs), WebAssembly (.wasm) and the manifest.
 
-    serve.py FOLDER [PORT] [--max-age SECONDS] [--csp POLICY]
+    serve.py FOLDER [PORT] [--max-age SECONDS] [--csp POLICY] [--redirect clean|index]
         prints the address, then serves until stopped; PORT 0 (the default) takes a free one.
         Each load asks the server again (no-cache), or with --max-age, as most static hosts
         serve, browsers may keep each file that long without asking. --csp sends a
-        Content-Security-Policy header besides the page's own.
+        Content-Security-Policy header besides the page's own. --redirect clean answers a
+        request for .../index.html with a permanent redirect to .../ (the "clean URLs" of most
+        static hosts), --redirect index one for .../ with a redirect to .../index.html.
 """
 import functools
 import http.server
 import sys
+import urllib.parse
 
 TYPES = {
     ".html": "text/html; charset=utf-8",
@@ -28,6 +31,22 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
     cache_control = "no-cache"
     policy = None
+    redirect = None
+
+    def send_head(self):
+        parts = urllib.parse.urlsplit(self.path)
+        location = None
+        if self.redirect == "clean" and parts.path.endswith("/index.html"):
+            location = parts.path[:-len("index.html")]
+        elif self.redirect == "index" and parts.path.endswith("/"):
+            location = parts.path + "index.html"
+        if location is None:
+            return super().send_head()
+        self.send_response(301)
+        self.send_header("Location", urllib.parse.urlunsplit(("", "", location, parts.query, "")))
+        self.send_header("Content-Length", "0")
+        self.end_headers()
+        return None
 
     def end_headers(self):
         # Each load asks the server again; the service worker, not the browser's cache, keeps
@@ -51,6 +70,12 @@ def main():
     if "--csp" in arguments:
         at = arguments.index("--csp")
         Handler.policy = arguments[at + 1]
+        del arguments[at:at + 2]
+    if "--redirect" in arguments:
+        at = arguments.index("--redirect")
+        if arguments[at + 1] not in ("clean", "index"):
+            sys.exit(__doc__)
+        Handler.redirect = arguments[at + 1]
         del arguments[at:at + 2]
     if len(arguments) not in (1, 2):
         sys.exit(__doc__)

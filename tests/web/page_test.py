@@ -271,6 +271,26 @@ class EnglishSettings(PageTest):
         self.type_into_box("52.5" + Keys.ENTER)
         self.assertEqual((self.value("lblPsi"), self.value("lblZ")), ("52.3145300315623", "201950198275512"))
 
+    def test_the_page_from_a_host_that_redirects_to_it(self):
+        # Most static hosts answer .../index.html with a redirect to .../ (their "clean URLs"), a
+        # few .../ with one to .../index.html. A link or a bookmark to either address opens the
+        # page once the offline store is filled, online and offline: a browser takes no response
+        # that followed a redirect from a service worker as the answer to a navigation.
+        for redirect in ("clean", "index"):
+            host = Server(SERVE, SITE, redirect=redirect)
+            self.addCleanup(host.stop)
+            self.open(host.address)
+            self.page.wait("return navigator.serviceWorker.controller !== null;")
+            for online in (True, False):
+                if not online:
+                    host.stop()
+                for address in ("", "index.html"):
+                    with self.subTest(redirect=redirect, online=online, address=address):
+                        self.open(host.address + address)
+                        self.type_into_box("52.5" + Keys.ENTER)
+                        self.assertEqual((self.value("lblPsi"), self.value("lblZ")),
+                                         ("52.3145300315623", "201950198275512"))
+
     def test_installable(self):
         self.open()
         manifest = self.page.async_script(

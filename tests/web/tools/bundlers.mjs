@@ -118,7 +118,8 @@ const tarvik: Tarvik = await load();
 const constants: Constants = tarvik.constants;
 const zone: Zone = tarvik.zone(52.5, { digits: 10 });
 const zones: Zones = tarvik.zoneMany(new Float64Array([1, 2, 3]));
-const total: number = zone.z + zones.psi[0] + constants.a;
+const fromTable: Zones = tarvik.zoneMany({ length: 2, 0: 30, 1: 45 });
+const total: number = zone.z + zones.psi[0] + fromTable.z[1] + constants.a + constants.exact.b + constants.exact.e;
 const text: string = zone.psiText + zone.zText;
 try {
   tarvik.zone(Infinity);
