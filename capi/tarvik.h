@@ -13,7 +13,8 @@
  * program tarvik-zone writes.
  *
  * Texts: ASCII, "." before the fraction, the layout of C's printf("%.*g", digits) with trailing
- * zeros dropped, and an upper-case "E" before the exponent, as tarvik-zone writes them:
+ * zeros dropped, and an upper-case "E" before the exponent's sign and its two or three digits, as
+ * tarvik-zone writes them:
  * psi(52.5) = "52.3145300315623" and z(52.5) = "201950198275512" at 15 digits,
  * "201950198275512.31" at 17, z(1e-5) = "44303272.1723649", psi(1e-5) = "9.9332562776854656E-06"
  * at 17. No locale is consulted.
