@@ -13,6 +13,11 @@
 #include <string>
 #include <string_view>
 
+#if defined(__x86_64__) || defined(__SSE2__)
+#include <immintrin.h>
+#define TARVIK_SSE_CONTROL 1
+#endif
+
 #include "core/DecimalDigits.h"
 #include "core/Ellipsoids.h"
 #include "core/FloatingPointError.h"
@@ -39,20 +44,43 @@ constexpr int kExactDigits = 15;
 // rounding to nearest and raises and tests exception flags of its own. feholdexcept saves the
 // environment, clears the flags and masks every trap (a caller's trap on "inexact" would
 // otherwise stop the first rounding); the default environment then sets rounding to nearest (and,
-// on x86, clears flush-to-zero and the x87 unit's precision control); the destructor puts the
-// caller's environment back, flags included, so that the call neither raises nor clears any.
+// on x86, the x87 unit's precision control); the destructor puts the caller's environment back,
+// flags included, so that the call neither raises nor clears any.
+//
+// The SSE unit's control and status register (its rounding mode, flags, trap masks, and the
+// flush-to-zero and denormals-are-zero bits) is saved, set and given back on its own as well:
+// mingw-w64's fesetenv leaves it as it is, both for FE_DFL_ENV and for a saved environment, so that
+// a caller's rounding mode would reach the computation and its flags the caller. Where fesetenv
+// does set it (glibc), the second setting is the same value.
 class DefaultEnvironment {
 public:
     DefaultEnvironment() noexcept {
+#ifdef TARVIK_SSE_CONTROL
+        callerSse_ = _mm_getcsr();  // before feholdexcept clears its flags
+#endif
         std::feholdexcept(&caller_);
         std::fesetenv(FE_DFL_ENV);
+#ifdef TARVIK_SSE_CONTROL
+        _mm_setcsr(kDefaultSse);
+#endif
     }
-    ~DefaultEnvironment() { std::fesetenv(&caller_); }
+    ~DefaultEnvironment() {
+        std::fesetenv(&caller_);
+#ifdef TARVIK_SSE_CONTROL
+        _mm_setcsr(callerSse_);
+#endif
+    }
     DefaultEnvironment(const DefaultEnvironment&) = delete;
     DefaultEnvironment& operator=(const DefaultEnvironment&) = delete;
 
 private:
     std::fenv_t caller_;
+#ifdef TARVIK_SSE_CONTROL
+    // Rounding to nearest, every exception masked, no flag set, denormals kept: the processor's
+    // state at reset.
+    static constexpr unsigned kDefaultSse = 0x1f80;
+    unsigned callerSse_;
+#endif
 };
 
 // The finite double that the whole of text denotes in C's syntax, as tarvik-zone reads a and f.

@@ -17,6 +17,11 @@
 #include <stdlib.h>
 #include <string.h>
 
+#if defined(__x86_64__) || defined(__SSE2__)
+#include <xmmintrin.h>
+#define TEST_SSE_CONTROL 1
+#endif
+
 #include "tarvik.h"
 
 static int failures;
@@ -349,6 +354,25 @@ static void test_environment(const tarvik_ellipsoid *bessel) {
                   "mode %d: statuses %d %d", modes[m], overflow_status, nan_status);
         }
     }
+#ifdef TEST_SSE_CONTROL
+    /* A caller built with -ffast-math, whose start-up sets flush-to-zero and denormals-are-zero: a
+     * subnormal latitude is still no zero to the library, and the caller's bits stay set. */
+    {
+        const unsigned fast_math = 0x8040; /* FTZ | DAZ */
+        const double tiny = 4.9406564584124654e-320;
+        double tiny_psi0, tiny_z0;
+        unsigned after;
+        tarvik_status status;
+        tarvik_zone(bessel, tiny, &tiny_psi0, &tiny_z0);
+        _mm_setcsr(_mm_getcsr() | fast_math);
+        status = tarvik_zone(bessel, tiny, &psi, &z);
+        after = _mm_getcsr();
+        _mm_setcsr(after & ~fast_math);
+        CHECK((after & fast_math) == fast_math, "MXCSR %#x after the call", after);
+        CHECK(status == TARVIK_OK && tiny_psi0 != 0 && same_bits(psi, tiny_psi0) && same_bits(z, tiny_z0),
+              "flush-to-zero: psi %.17g z %.17g, %.17g %.17g without", psi, z, tiny_psi0, tiny_z0);
+    }
+#endif
 #if defined(__GLIBC__)
     /* A caller that traps on every exception but underflow: the library's own roundings and its
      * overflow must stop nothing, and the traps are the caller's again after the calls. */
