@@ -43,9 +43,11 @@ constexpr int kExactDigits = 15;
 // The caller's floating-point environment, kept for the length of a call: the computation needs
 // rounding to nearest and raises and tests exception flags of its own. feholdexcept saves the
 // environment, clears the flags and masks every trap (a caller's trap on "inexact" would
-// otherwise stop the first rounding); the default environment then sets rounding to nearest (and,
-// on x86, the x87 unit's precision control); the destructor puts the caller's environment back,
-// flags included, so that the call neither raises nor clears any.
+// otherwise stop the first rounding); then rounding is set to nearest, and on Windows the whole
+// default environment, whose x87 precision control matters there (mingw-w64's library computes
+// some functions in the x87 unit; glibc's run in the SSE unit alone, and loading the whole default
+// environment would take half again as long as the computation's own call); the destructor puts
+// the caller's environment back, flags included, so that the call neither raises nor clears any.
 //
 // The SSE unit's control and status register (its rounding mode, flags, trap masks, and the
 // flush-to-zero and denormals-are-zero bits) is saved, set and given back on its own as well:
@@ -59,7 +61,11 @@ public:
         callerSse_ = _mm_getcsr();  // before feholdexcept clears its flags
 #endif
         std::feholdexcept(&caller_);
+#ifdef _WIN32
         std::fesetenv(FE_DFL_ENV);
+#else
+        std::fesetround(FE_TONEAREST);
+#endif
 #ifdef TARVIK_SSE_CONTROL
         _mm_setcsr(kDefaultSse);
 #endif

@@ -14,7 +14,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cpack --config "$build/CPackConfig.cmake" -B "$work/out" >/dev/null
 zip=$(ls "$work"/out/*-windows-x86_64.zip)
-unzip -q "$zip" -d "$work/unpacked"
+mkdir "$work/unpacked"
+(cd "$work/unpacked" && cmake -E tar xf "$zip")
 top=$(ls -d "$work"/unpacked/*/)
 for file in tarvik.dll libtarvik.dll.a tarvik.h tarvik-zone.exe; do
   [ -f "$top/$file" ] || fail "the zip has no $file: $(ls "$top")"
