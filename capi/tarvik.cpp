@@ -29,6 +29,10 @@
 #error "libtarvik must be built without -ffast-math"
 #endif
 
+// The header's version is the project's (CMakeLists.txt), which the library's file name carries.
+static_assert(std::string_view(TARVIK_VERSION_STRING) == TARVIK_PROJECT_VERSION,
+              "tarvik.h's TARVIK_VERSION_* must follow the project's version");
+
 struct tarvik_ellipsoid {
     tarvik::ZoneCalculation zone;
 };
