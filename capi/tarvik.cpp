@@ -47,17 +47,18 @@ constexpr int kExactDigits = 15;
 // The caller's floating-point environment, kept for the length of a call: the computation needs
 // rounding to nearest and raises and tests exception flags of its own. feholdexcept saves the
 // environment, clears the flags and masks every trap (a caller's trap on "inexact" would
-// otherwise stop the first rounding); then rounding is set to nearest, and on Windows the whole
-// default environment, whose x87 precision control matters there (mingw-w64's library computes
-// some functions in the x87 unit; glibc's run in the SSE unit alone, and loading the whole default
-// environment would take half again as long as the computation's own call); the destructor puts
-// the caller's environment back, flags included, so that the call neither raises nor clears any.
+// otherwise stop the first rounding); then rounding is set to nearest; the destructor puts the
+// caller's environment back, flags included, so that the call neither raises nor clears any.
+// On x86 the whole default environment (fesetenv(FE_DFL_ENV)) is not loaded: the x87 unit's
+// precision control, which it would set besides, serves only an estimate that is made sure of
+// afterwards (the decimal exponent of a 512-bit number, through std::log2), and loading it took
+// half as long again as the computation's own call.
 //
 // The SSE unit's control and status register (its rounding mode, flags, trap masks, and the
 // flush-to-zero and denormals-are-zero bits) is saved, set and given back on its own as well:
-// mingw-w64's fesetenv leaves it as it is, both for FE_DFL_ENV and for a saved environment, so that
-// a caller's rounding mode would reach the computation and its flags the caller. Where fesetenv
-// does set it (glibc), the second setting is the same value.
+// mingw-w64's fenv functions leave it out of the saved environment, so that a caller's rounding
+// mode would reach the computation and its flags the caller. Where fesetenv does set it (glibc),
+// the second setting is the same value.
 class DefaultEnvironment {
 public:
     DefaultEnvironment() noexcept {
@@ -65,13 +66,12 @@ public:
         callerSse_ = _mm_getcsr();  // before feholdexcept clears its flags
 #endif
         std::feholdexcept(&caller_);
-#ifdef _WIN32
-        std::fesetenv(FE_DFL_ENV);
-#else
-        std::fesetround(FE_TONEAREST);
-#endif
 #ifdef TARVIK_SSE_CONTROL
+        std::fesetround(FE_TONEAREST);
         _mm_setcsr(kDefaultSse);
+#else
+        // Elsewhere the default environment also clears a flush-to-zero mode of the caller's.
+        std::fesetenv(FE_DFL_ENV);
 #endif
     }
     ~DefaultEnvironment() {

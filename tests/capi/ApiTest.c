@@ -373,6 +373,31 @@ static void test_environment(const tarvik_ellipsoid *bessel) {
               "flush-to-zero: psi %.17g z %.17g, %.17g %.17g without", psi, z, tiny_psi0, tiny_z0);
     }
 #endif
+#if defined(_WIN32) && (defined(__x86_64__) || defined(__i386__))
+    /* A caller whose x87 unit rounds to 53 bits, as Microsoft's run-time sets it: mingw-w64's
+     * library computes some functions in that unit, and the library's results must not follow the
+     * caller's precision, which is the caller's again after the call. (The control word is set
+     * directly: mingw-w64's fesetenv(FE_PC53_ENV) leaves it.) */
+    {
+        enum { count = 400 };
+        const unsigned short precision53 = 0x27f;
+        unsigned short control, before;
+        int i, differing = 0;
+        __asm__ volatile("fnstcw %0" : "=m"(before));
+        for (i = 0; i < count; ++i) {
+            const double phi = i * (90.0 / count) + 0.123456789;
+            double psi_default, z_default;
+            tarvik_zone(bessel, phi, &psi_default, &z_default);
+            __asm__ volatile("fldcw %0" : : "m"(precision53));
+            tarvik_zone(bessel, phi, &psi, &z);
+            __asm__ volatile("fnstcw %0" : "=m"(control));
+            __asm__ volatile("fldcw %0" : : "m"(before));
+            differing += !same_bits(psi, psi_default) || !same_bits(z, z_default);
+            if (i == 0) CHECK(control == precision53, "x87 control word %#x after the call", control);
+        }
+        CHECK(differing == 0, "%d of %d latitudes differ with the x87 unit at 53 bits", differing, count);
+    }
+#endif
 #if defined(__GLIBC__)
     /* A caller that traps on every exception but underflow: the library's own roundings and its
      * overflow must stop nothing, and the traps are the caller's again after the calls. */
