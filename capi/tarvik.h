@@ -15,9 +15,8 @@
  * Texts: ASCII, "." before the fraction, the layout of C's printf("%.*g", digits) with trailing
  * zeros dropped, and an upper-case "E" before the exponent's sign and its two or three digits, as
  * tarvik-zone writes them:
- * psi(52.5) = "52.3145300315623" and z(52.5) = "201950198275512" at 15 digits,
- * "201950198275512.31" at 17, z(1e-5) = "44303272.1723649", psi(1e-5) = "9.9332562776854656E-06"
- * at 17. No locale is consulted.
+ * psi(52.5) = "52.3145300315623" and z(52.5) = "201950198275512" to 15 digits, z(52.5) =
+ * "201950198275512.31" and psi(1e-5) = "9.9332562776854656E-06" to 17. No locale is consulted.
  *
  * Every function returns a tarvik_status. On any status other than TARVIK_OK the doubles it was
  * to write are NaN and the texts empty (where the pointers allow), so that a result is never
@@ -28,9 +27,10 @@
  * after it was made, so one handle can serve any number of threads at once; only
  * tarvik_ellipsoid_free must not run while another call uses the handle.
  *
- * Floating-point environment: each call computes in the default environment (rounding to
- * nearest, no traps) and gives the caller's environment back as it found it: rounding mode,
- * exception flags (none raised, none cleared) and trap masks.
+ * Floating-point environment: each call computes rounding to nearest, with no traps and no
+ * flush-to-zero, and gives the caller's environment back as it found it: rounding mode, exception
+ * flags (none raised, none cleared), trap masks, flush-to-zero and denormals-are-zero, and the
+ * x87 unit's precision.
  *
  * Example:
  *   tarvik_ellipsoid *bessel;
