@@ -31,6 +31,22 @@ arguments() {
   esac
 }
 
+# Under Wine a program now and then loses its connection to Wine's server before it runs ("wine
+# client error: ..."), Wine's fault and not the program's: that run is made again (as in
+# tests/cli/zone_cli.sh).
+# run OUTPUT COMMAND...: COMMAND's standard output into OUTPUT; fails as the command fails.
+run() {
+  local output=$1 try status
+  shift
+  for try in 1 2 3; do
+    status=0
+    "$@" >"$output" 2>errors.txt || status=$?
+    grep -q '^wine client error' errors.txt || break
+  done
+  cat errors.txt >&2
+  return "$status"
+}
+
 # compare ZONE RUNNER...: tarvik-zone's outputs into this folder, then the test program on them.
 compare() {
   local program=$1 key digits
@@ -38,10 +54,11 @@ compare() {
   for key in "${ellipsoids[@]}"; do
     for digits in 17 1 2 9 15 16; do
       # shellcheck disable=SC2046
-      "$@" "$program" $(arguments "$key") --digits "$digits" -i lat.txt >"$key-$digits.txt"
+      run "$key-$digits.txt" "$@" "$program" $(arguments "$key") --digits "$digits" -i lat.txt
     done
   done
-  "${runner[@]}" "$test_program" compare .
+  run report.txt "${runner[@]}" "$test_program" compare . || { cat report.txt; return 1; }
+  cat report.txt
 }
 
 compare "$zone" "${runner[@]}"
