@@ -29,6 +29,13 @@ declared=$(grep -E '^TARVIK_API ' "$top/tarvik.h" | grep -o -E 'tarvik_[a-z_]+\(
 
 "$cc" -std=c11 -Wall -Werror -I"$top" -o "$top/consumer.exe" "$source_dir/main.c" -L"$top" -ltarvik
 cd "$top"
-output=$("$@" ./consumer.exe | tr -d '\r') || fail "the program failed: $output"
+# A run that loses its connection to Wine's server (Wine's fault, see tests/cli/zone_cli.sh) is made
+# again.
+for try in 1 2 3; do
+  status=0
+  output=$("$@" ./consumer.exe 2>"$work/errors.txt" | tr -d '\r') || status=$?
+  grep -q '^wine client error' "$work/errors.txt" || break
+done
+[ "$status" = 0 ] || fail "the program failed: $output $(cat "$work/errors.txt")"
 [ "$output" = "1.0.1 44.808153808239148 52.3145300315623 201950198275512" ] || fail "the program writes [$output]"
 echo "the zip's tarvik.dll, libtarvik.dll.a and tarvik.h build a program that runs: $output"
