@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Builds the Debian packages, tarvik (the window) and tarvik-zone, into a temporary folder, reads
-# their fields and contents, has Debian's checker look at them, and installs them into a scratch
-# root over the single package of 1.0.0 (nothing is installed into this system). Where the build
-# has the Python module (TARVIK_PYTHON names its interpreter), python3-tarvik too: its files, its
-# dependencies on that python3 and numpy, and an import of it unpacked into a staging folder.
+# Builds the Debian packages, tarvik (the window), tarvik-zone and the C library's libtarvik1 and
+# libtarvik-dev, into a temporary folder, reads their fields and contents, has Debian's checker
+# look at them, installs the programs into a scratch root over the single package of 1.0.0
+# (nothing is installed into this system), and builds programs against the library's packages
+# unpacked. Where the build has the Python module (TARVIK_PYTHON names its interpreter),
+# python3-tarvik too: its files, its dependencies on that python3 and numpy, and an import of it
+# unpacked into a staging folder.
 #   [TARVIK_PYTHON=python3] package_test.sh BUILD APP_ID VERSION [HOMEPAGE]
 set -euo pipefail
 build=$1
@@ -20,8 +22,11 @@ arch=$(dpkg --print-architecture)
 window="$out/tarvik_${version}_$arch.deb"
 zone="$out/tarvik-zone_${version}_$arch.deb"
 python="$out/python3-tarvik_${version}_$arch.deb"
-expected_debs="./tarvik-zone_${version}_$arch.deb ./tarvik_${version}_$arch.deb "
-[ -z "${TARVIK_PYTHON:-}" ] || expected_debs="./python3-tarvik_${version}_$arch.deb $expected_debs"
+library="$out/libtarvik1_${version}_$arch.deb"
+dev="$out/libtarvik-dev_${version}_$arch.deb"
+expected_debs="./libtarvik-dev_${version}_$arch.deb ./libtarvik1_${version}_$arch.deb "
+[ -z "${TARVIK_PYTHON:-}" ] || expected_debs+="./python3-tarvik_${version}_$arch.deb "
+expected_debs+="./tarvik-zone_${version}_$arch.deb ./tarvik_${version}_$arch.deb "
 [ "$(cd "$out" && ls ./*.deb | sort | tr '\n' ' ')" = "$expected_debs" ] || fail "packages: $(ls "$out")"
 
 field() { dpkg-deb -f "$1" "$2"; }
@@ -31,6 +36,20 @@ for deb in "$window" "$zone"; do
 done
 [ "$(field "$window" Package)" = tarvik ] || fail "Package: $(field "$window" Package)"
 [ "$(field "$zone" Package)" = tarvik-zone ] || fail "Package: $(field "$zone" Package)"
+for deb in "$library" "$dev"; do
+  [ "$(field "$deb" Version)" = "$version" ] || fail "Version: $(field "$deb" Version)"
+done
+[ "$(field "$library" Package)/$(field "$library" Section)" = libtarvik1/libs ] ||
+  fail "Package/Section: $(field "$library" Package)/$(field "$library" Section)"
+[ "$(field "$dev" Package)/$(field "$dev" Section)" = libtarvik-dev/libdevel ] ||
+  fail "Package/Section: $(field "$dev" Package)/$(field "$dev" Section)"
+[ "$(field "$dev" Depends)" = "libtarvik1 (= $version)" ] || fail "libtarvik-dev's Depends: $(field "$dev" Depends)"
+# The library needs the C and C++ run-time and nothing of the toolkit.
+library_depends=$(field "$library" Depends)
+for needed in libc6 libstdc++6; do
+  [[ ",$library_depends," == *"$needed"* ]] || fail "libtarvik1's Depends lacks $needed: $library_depends"
+done
+if grep -E 'qt|tarvik' <<<"$library_depends"; then fail "libtarvik1 depends on more than the run-time"; fi
 depends=$(field "$window" Depends)
 for needed in fonts-liberation2 qt6-translations-l10n libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6; do
   [[ ",$depends," == *"$needed"* ]] || fail "tarvik's Depends lacks $needed: $depends"
@@ -50,14 +69,41 @@ expected_window=$(printf '%s\n' ./usr/bin/tarvik ./usr/share/man/man1/tarvik.1.g
   "./usr/share/icons/hicolor/48x48/apps/$id.png" "./usr/share/icons/hicolor/scalable/apps/$id.svg" | sort)
 expected_zone=$(printf '%s\n' ./usr/bin/tarvik-zone ./usr/share/man/man1/tarvik-zone.1.gz \
   ./usr/share/doc/tarvik-zone/copyright ./usr/share/doc/tarvik-zone/changelog.gz | sort)
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+expected_library=$(printf '%s\n' "./usr/lib/$multiarch/libtarvik.so.1" "./usr/lib/$multiarch/libtarvik.so.1.0.1" \
+  ./usr/share/doc/libtarvik1/copyright ./usr/share/doc/libtarvik1/changelog.gz | sort)
+expected_dev=$(printf '%s\n' ./usr/include/tarvik.h "./usr/lib/$multiarch/libtarvik.so" "./usr/lib/$multiarch/pkgconfig/tarvik.pc" \
+  "./usr/lib/$multiarch/cmake/Tarvik/TarvikConfig.cmake" "./usr/lib/$multiarch/cmake/Tarvik/TarvikConfigVersion.cmake" \
+  "./usr/lib/$multiarch/cmake/Tarvik/TarvikTargets.cmake" "./usr/lib/$multiarch/cmake/Tarvik/TarvikTargets-release.cmake" \
+  ./usr/share/doc/libtarvik-dev/copyright ./usr/share/doc/libtarvik-dev/changelog.gz | sort)
 [ "$(contents "$window" | sort)" = "$expected_window" ] || fail "tarvik holds: $(contents "$window" | tr '\n' ' ')"
 [ "$(contents "$zone" | sort)" = "$expected_zone" ] || fail "tarvik-zone holds: $(contents "$zone" | tr '\n' ' ')"
+[ "$(contents "$library" | sort)" = "$expected_library" ] || fail "libtarvik1 holds: $(contents "$library" | tr '\n' ' ')"
+[ "$(contents "$dev" | sort)" = "$expected_dev" ] || fail "libtarvik-dev holds: $(contents "$dev" | tr '\n' ' ')"
+
+# libtarvik1's control files: shlibs and symbols, whose list is what the library exports, and the
+# loader's trigger in place of maintainer scripts that would run ldconfig.
+control=$out/control
+dpkg-deb -e "$library" "$control"
+[ "$(ls "$control" | tr '\n' ' ')" = "control md5sums shlibs symbols triggers " ] || fail "libtarvik1's control files: $(ls "$control")"
+[ "$(cat "$control/triggers")" = "activate-noawait ldconfig" ] || fail "triggers: $(cat "$control/triggers")"
+[ "$(cat "$control/shlibs")" = "libtarvik 1 libtarvik1 (>= 1.0.1)" ] || fail "shlibs: $(cat "$control/shlibs")"
+[ "$(head -n 1 "$control/symbols")" = "libtarvik.so.1 libtarvik1 #MINVER#" ] || fail "symbols: $(head -n 1 "$control/symbols")"
+unpacked=$out/unpacked
+dpkg-deb -x "$library" "$unpacked"
+dpkg-deb -x "$dev" "$unpacked"
+# nm names a function NAME@@NODE and the version node itself NODE; the symbols file NAME@NODE and
+# NODE@NODE.
+exported=$(nm -D --defined-only "$unpacked/usr/lib/$multiarch/libtarvik.so.1" |
+           awk '{ name = $3; sub(/@@/, "@", name); if (name !~ /@/) name = name "@" name; print name }' | sort)
+listed=$(sed -n 's/^ \([^ ]*\) 1\.0\.1$/\1/p' "$control/symbols" | sort)
+[ "$exported" = "$listed" ] || fail "the symbols file lists [$(echo $listed)], the library exports [$(echo $exported)]"
 
 # Debian's checker: no error and no warning (its informational remarks may stay). Debian 13's
 # lintian passes on the AppStream validator's warning that the metainfo names no home page, which
 # the package leaves out while the project has none (TARVIK_HOMEPAGE); the install test makes
 # sure that it is the validator's only warning.
-debs=("$window" "$zone")
+debs=("$window" "$zone" "$library" "$dev")
 [ -z "${TARVIK_PYTHON:-}" ] || debs+=("$python")
 for deb in "${debs[@]}"; do
   report=$(lintian --fail-on none "$deb" 2>&1)
@@ -129,4 +175,8 @@ CHECK
   ) || fail "python3-tarvik, unpacked, does not import or compute as tarvik-zone"
 fi
 
-echo "packages tarvik (Depends: $depends) and tarvik-zone (Depends: $zone_depends)${TARVIK_PYTHON:+ and python3-tarvik (Depends: $python_depends)}; lintian content"
+# Programs of other projects built against the unpacked library packages.
+"$(dirname "${BASH_SOURCE[0]}")/../capi/consumers.sh" "$unpacked/usr" >/dev/null
+
+echo "packages tarvik (Depends: $depends), tarvik-zone (Depends: $zone_depends), libtarvik1 (Depends: $library_depends)" \
+  "and libtarvik-dev${TARVIK_PYTHON:+ and python3-tarvik (Depends: $python_depends)}; lintian content"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Two builds of the same source give the same bytes: this build's packages against those of a
-# second build of a copy of the source, in another folder and at another time. On Linux the two
+# second build of a copy of the source, in another folder and at another time. On Linux the four
 # Debian packages; for Windows Tarvik.exe, tarvik-zone.exe, the zip and the installer. diffoscope
 # names what differs, where a file does.
 #   reproducible.sh SOURCE BUILD PRESET [CACHE-SETTING...]     (-DTARVIK_QT_WINDOWS=..., say)
