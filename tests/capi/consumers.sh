@@ -3,9 +3,12 @@
 # cmake --install, or the /usr of unpacked Debian packages): a C program built with pkg-config's
 # flags, another through find_package(Tarvik), both run; and the library exports its tarvik_
 # functions alone.
-#   consumers.sh PREFIX
+# SYSROOT names the root of a staged tree whose pkg-config file names the prefix it is to be
+# installed under (/usr of the Debian packages).
+#   consumers.sh PREFIX [SYSROOT]
 set -euo pipefail
 prefix=$(cd "$1" && pwd)
+[ -z "${2:-}" ] || export PKG_CONFIG_SYSROOT_DIR="$(cd "$2" && pwd)"
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/consumer" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -176,7 +176,10 @@ CHECK
 fi
 
 # Programs of other projects built against the unpacked library packages.
-"$(dirname "${BASH_SOURCE[0]}")/../capi/consumers.sh" "$unpacked/usr" >/dev/null
+"$(dirname "${BASH_SOURCE[0]}")/../capi/consumers.sh" "$unpacked/usr" "$unpacked" >/dev/null
+# Its pkg-config file is for /usr, whose folders pkg-config leaves out of the flags.
+grep -q '^prefix=/usr$' "$unpacked/usr/lib/$(gcc -print-multiarch)/pkgconfig/tarvik.pc" ||
+  fail "libtarvik-dev's tarvik.pc: $(head -n 3 "$unpacked/usr/lib/$(gcc -print-multiarch)/pkgconfig/tarvik.pc")"
 
 echo "packages tarvik (Depends: $depends), tarvik-zone (Depends: $zone_depends), libtarvik1 (Depends: $library_depends)" \
   "and libtarvik-dev${TARVIK_PYTHON:+ and python3-tarvik (Depends: $python_depends)}; lintian content"
