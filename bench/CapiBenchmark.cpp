@@ -4,12 +4,13 @@
 // caller's buffers).
 
 #include <cstdio>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+
+#include "MedianReporter.h"
 
 #include "core/ZoneCalculation.h"
 #include "tarvik.h"
@@ -92,44 +93,25 @@ void BM_CZoneTexts15(benchmark::State& run) {
 }
 BENCHMARK(BM_CZoneTexts15)->Unit(benchmark::kMillisecond);
 
-// The medians of each benchmark, for the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    RatioReporter() : ConsoleReporter(OO_None) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median") {
-                milliseconds_[run.run_name.function_name] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
+// The ratios of the C calls to the C++ ones, from the medians.
+void Ratio(const MedianReporter& reporter, const char* what, const std::string& c, const std::string& cpp) {
+    const double ours = reporter.Time(c);
+    const double reference = reporter.Time(cpp);
+    if (ours > 0 && reference > 0) {
+        std::printf("%s: %.3f (%.1f ns against %.1f ns a latitude)\n", what, ours / reference, ours * 1e6 / kLatitudes,
+                    reference * 1e6 / kLatitudes);
     }
-    void PrintRatios() {
-        Ratio("tarvik_zone / ZoneCalculation::Calculate", "BM_CZone", "BM_CppCalculate");
-        Ratio("tarvik_zone_texts / Calculate with GForm texts, 15 digits", "BM_CZoneTexts15", "BM_CppCalculateTexts15");
-    }
-
-private:
-    void Ratio(const char* what, const std::string& c, const std::string& cpp) {
-        const double ours = milliseconds_[c];
-        const double reference = milliseconds_[cpp];
-        if (ours > 0 && reference > 0) {
-            std::printf("%s: %.3f (%.1f ns against %.1f ns a latitude)\n", what, ours / reference,
-                        ours * 1e6 / kLatitudes, reference * 1e6 / kLatitudes);
-        }
-    }
-    std::map<std::string, double> milliseconds_;
-};
+}
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
     benchmark::Initialize(&argc, argv);
     Latitudes();
-    RatioReporter reporter;
+    MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
+    Ratio(reporter, "tarvik_zone / ZoneCalculation::Calculate", "BM_CZone", "BM_CppCalculate");
+    Ratio(reporter, "tarvik_zone_texts / Calculate with GForm texts, 15 digits", "BM_CZoneTexts15", "BM_CppCalculateTexts15");
     benchmark::Shutdown();
     return 0;
 }

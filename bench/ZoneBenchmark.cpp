@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <string>
 
 #include <GeographicLib/Ellipsoid.hpp>
@@ -15,6 +14,8 @@
 #include <QLocale>
 #include <QTest>
 #include <benchmark/benchmark.h>
+
+#include "MedianReporter.h"
 
 #include "core/EllipsoidState.h"
 #include "locale/DecimalSeparator.h"
@@ -88,41 +89,25 @@ void BM_CalculateAction(benchmark::State& run) {
 }
 BENCHMARK(BM_CalculateAction);
 
-// Keeps the time per iteration of each benchmark to print the ratio at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    RatioReporter() : ConsoleReporter(OO_None) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median") {
-                nanoseconds_[run.run_name.function_name] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
+// The ratio of the computation to GeographicLib's, and the calculate action's time.
+void PrintRatios(const MedianReporter& reporter) {
+    const double ours = reporter.Time("BM_CalculateZone");
+    const double reference = reporter.Time("BM_GeographicLib");
+    if (ours > 0 && reference > 0) {
+        std::printf("CalculateZone with its 15-digit texts / GeographicLib time ratio: %.3f (target at most 2)\n",
+                    ours / reference);
     }
-    void PrintRatios() {
-        const double ours = nanoseconds_["BM_CalculateZone"];
-        const double reference = nanoseconds_["BM_GeographicLib"];
-        if (ours > 0 && reference > 0) {
-            std::printf("CalculateZone with its 15-digit texts / GeographicLib time ratio: %.3f (target at most 2)\n",
-                        ours / reference);
-        }
-        if (nanoseconds_.count("BM_CalculateAction")) {
-            std::printf("calculate action: %.1f us (target under 100 us)\n", nanoseconds_["BM_CalculateAction"] / 1000);
-        }
+    if (reporter.Time("BM_CalculateAction") > 0) {
+        std::printf("calculate action: %.1f us (target under 100 us)\n", reporter.Time("BM_CalculateAction") / 1000);
     }
-
-private:
-    std::map<std::string, double> nanoseconds_;
-};
+}
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    MedianReporter reporter;
     // The computations run before the toolkit starts: on some processors starting it leaves the
     // upper halves of the vector registers in use, which slows every SSE instruction after it
     // and would distort the comparison of the two.
@@ -131,7 +116,7 @@ int main(int argc, char* argv[]) {
         QApplication application(argc, argv);
         benchmark::RunSpecifiedBenchmarks(&reporter, "BM_CalculateAction");
     }
-    reporter.PrintRatios();
+    PrintRatios(reporter);
     benchmark::Shutdown();
     return 0;
 }
