@@ -70,11 +70,13 @@ expected_window=$(printf '%s\n' ./usr/bin/tarvik ./usr/share/man/man1/tarvik.1.g
 expected_zone=$(printf '%s\n' ./usr/bin/tarvik-zone ./usr/share/man/man1/tarvik-zone.1.gz \
   ./usr/share/doc/tarvik-zone/copyright ./usr/share/doc/tarvik-zone/changelog.gz | sort)
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+# The CMake package's targets file for the build's type (release, relwithdebinfo for the sanitizers').
+build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt" | tr '[:upper:]' '[:lower:]')
 expected_library=$(printf '%s\n' "./usr/lib/$multiarch/libtarvik.so.1" "./usr/lib/$multiarch/libtarvik.so.1.0.1" \
   ./usr/share/doc/libtarvik1/copyright ./usr/share/doc/libtarvik1/changelog.gz | sort)
 expected_dev=$(printf '%s\n' ./usr/include/tarvik.h "./usr/lib/$multiarch/libtarvik.so" "./usr/lib/$multiarch/pkgconfig/tarvik.pc" \
   "./usr/lib/$multiarch/cmake/Tarvik/TarvikConfig.cmake" "./usr/lib/$multiarch/cmake/Tarvik/TarvikConfigVersion.cmake" \
-  "./usr/lib/$multiarch/cmake/Tarvik/TarvikTargets.cmake" "./usr/lib/$multiarch/cmake/Tarvik/TarvikTargets-release.cmake" \
+  "./usr/lib/$multiarch/cmake/Tarvik/TarvikTargets.cmake" "./usr/lib/$multiarch/cmake/Tarvik/TarvikTargets-$build_type.cmake" \
   ./usr/share/doc/libtarvik-dev/copyright ./usr/share/doc/libtarvik-dev/changelog.gz | sort)
 [ "$(contents "$window" | sort)" = "$expected_window" ] || fail "tarvik holds: $(contents "$window" | tr '\n' ' ')"
 [ "$(contents "$zone" | sort)" = "$expected_zone" ] || fail "tarvik-zone holds: $(contents "$zone" | tr '\n' ' ')"
@@ -175,11 +177,14 @@ CHECK
   ) || fail "python3-tarvik, unpacked, does not import or compute as tarvik-zone"
 fi
 
-# Programs of other projects built against the unpacked library packages.
-"$(dirname "${BASH_SOURCE[0]}")/../capi/consumers.sh" "$unpacked/usr" "$unpacked" >/dev/null
+# Programs of other projects built against the unpacked library packages (not where the library
+# is a sanitizer build's, which every program would have to load the sanitizer's run-time for).
+if ! ldd "$unpacked/usr/lib/$multiarch/libtarvik.so.1" | grep -q -E 'lib(a|ub)san'; then
+  "$(dirname "${BASH_SOURCE[0]}")/../capi/consumers.sh" "$unpacked/usr" "$unpacked" >/dev/null
+fi
 # Its pkg-config file is for /usr, whose folders pkg-config leaves out of the flags.
-grep -q '^prefix=/usr$' "$unpacked/usr/lib/$(gcc -print-multiarch)/pkgconfig/tarvik.pc" ||
-  fail "libtarvik-dev's tarvik.pc: $(head -n 3 "$unpacked/usr/lib/$(gcc -print-multiarch)/pkgconfig/tarvik.pc")"
+grep -q '^prefix=/usr$' "$unpacked/usr/lib/$multiarch/pkgconfig/tarvik.pc" ||
+  fail "libtarvik-dev's tarvik.pc: $(head -n 3 "$unpacked/usr/lib/$multiarch/pkgconfig/tarvik.pc")"
 
 echo "packages tarvik (Depends: $depends), tarvik-zone (Depends: $zone_depends), libtarvik1 (Depends: $library_depends)" \
   "and libtarvik-dev${TARVIK_PYTHON:+ and python3-tarvik (Depends: $python_depends)}; lintian content"
