@@ -23,7 +23,10 @@ done
 
 imports=$("$objdump" -p "$top/tarvik.dll" | sed -n 's/^\tDLL Name: //p' | tr 'A-Z' 'a-z' | sort | tr '\n' ' ')
 [ "$imports" = "kernel32.dll msvcrt.dll " ] || fail "tarvik.dll needs $imports"
-exports=$("$objdump" -p "$top/tarvik.dll" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' | sed -n 's/^\s*\[ *[0-9]*\] //p' | sort)
+# The name is the last word of each entry of the table: "[   0] tarvik_zone" (binutils 2.40),
+# "+base[   1] 0000 tarvik_zone" (2.44).
+exports=$("$objdump" -p "$top/tarvik.dll" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' | grep -E '\[ *[0-9]+\]' |
+  awk '{print $NF}' | sort)
 declared=$(grep -E '^TARVIK_API ' "$top/tarvik.h" | grep -o -E 'tarvik_[a-z_]+\(' | tr -d '(' | sort)
 [ "$exports" = "$declared" ] || fail "tarvik.dll exports [$(echo $exports)], the header declares [$(echo $declared)]"
 
