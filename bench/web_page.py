@@ -4,7 +4,10 @@ module instantiated, a, f, b and e shown, the page loaded), against the same pag
 WebAssembly (b and e written in its HTML, no script), the floor; on a cold cache (cleared before
 each load) and a warm one (the browser's cache of the load before). The service worker is bypassed
 in both, so that both pages take their files the same way. Then one calculation: from the click
-to both results shown (the frame after the click).
+to both results shown (the frame after the click). Last, what a first visit costs the host: the
+bytes of the bodies that a server which lets browsers keep files ten minutes (as static hosts do)
+sends from the navigation until the service worker has stored the site and controls the page, in
+a browser of its own (the worker at work), against the bytes of the site's files.
 
     web_page.py SITE SERVE ROUNDS    prints the medians and the ratios
 """
@@ -86,6 +89,26 @@ try:
             requestAnimationFrame(() => setTimeout(() => done([handled, performance.now() - start]), 0));""", round))
     print(f"one calculation: the click's handler {statistics.median(c[0] for c in clicks):.3f} ms, to both results "
           f"painted {statistics.median(c[1] for c in clicks):.2f} ms (median of {rounds})")
+
+    # Each visit on a server of its own: a port of its own, an origin that the browser has never seen.
+    files = sum(f.stat().st_size for f in site.iterdir() if f.is_file())
+    visitor = chromium("en-US")
+    try:
+        sent = []
+        for round in range(rounds):
+            log = work / f"sent-{round}"
+            keeping = Server(serve, site, max_age=600, log=log)
+            try:
+                visitor.get(keeping.address)
+                WebDriverWait(visitor, 20).until(lambda d: d.execute_script(
+                    "return navigator.serviceWorker.controller !== null"))
+            finally:
+                keeping.stop()
+            sent.append(sum(int(line.split(" ")[2]) for line in log.read_text().splitlines()))
+    finally:
+        visitor.quit()
+    print(f"first visit, until the worker controls the page: {statistics.median(sent):.0f} bytes sent (most "
+          f"{max(sent)}) for a site of {files} bytes, ratio {statistics.median(sent) / files:.3f} (median of {rounds})")
 finally:
     driver.quit()
     server.stop()

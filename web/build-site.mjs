@@ -24,7 +24,14 @@ if (!singleFile) {
 const read = (folder, name) => readFileSync(join(folder, name));
 const text = (folder, name) => read(folder, name).toString('utf8');
 const hash = (contents) => createHash('sha256').update(contents).digest('hex');
-const named = (name, contents) => name.replace(/\.(\w+)$/u, `.${hash(contents).slice(0, 10)}.$1`);
+// A file's name in the site, with the start of its contents' hash; each such name is kept for the
+// worker, which may take these files from the browser's cache.
+const contentNamed = [];
+const named = (name, contents) => {
+  const result = name.replace(/\.(\w+)$/u, `.${hash(contents).slice(0, 10)}.$1`);
+  contentNamed.push(result);
+  return result;
+};
 
 // The modules, joined into one: each in a function of its own, which returns what it exports, and
 // each import a read of those exports. The site's browser fetches one file for all of them, and a
@@ -99,7 +106,9 @@ files.set('manifest.webmanifest', replaced(text(source, 'manifest.webmanifest'),
 
 // The service worker's version is made from every file's contents, so that any change makes a new
 // store. The worker stores the page under the folder's address (./) alone: a host with clean URLs
-// answers index.html with a redirect, which a navigation refuses to take from a worker.
+// answers index.html with a redirect, which a navigation refuses to take from a worker. It takes
+// the files named after their contents from the browser's cache where it can, the others from the
+// network.
 const digest = createHash('sha256');
 for (const [name, contents] of [...files].sort(([x], [y]) => (x < y ? -1 : 1))) {
   digest.update(name).update('\0').update(contents).update('\0');
@@ -108,6 +117,7 @@ const version = digest.digest('hex').slice(0, 16);
 files.set('sw.js', replaced(text(source, 'sw.js'), [
   [/@VERSION@/u, version],
   [/@FILES@/u, JSON.stringify(['./', ...[...files.keys()].filter((name) => name !== 'index.html')])],
+  [/@CONTENT_NAMED@/u, JSON.stringify(contentNamed)],
 ], 'sw.js'));
 
 mkdirSync(out, { recursive: true });

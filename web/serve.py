@@ -2,17 +2,21 @@
 """Serves a folder of static files on 127.0.0.1 for a look at the site, with the media types
 that a browser insists on for modules (.mjs), WebAssembly (.wasm) and the manifest.
 
-    serve.py FOLDER [PORT] [--max-age SECONDS] [--csp POLICY] [--redirect clean|index]
+    serve.py FOLDER [PORT] [--max-age SECONDS] [--csp POLICY] [--redirect clean|index] [--log FILE]
         prints the address, then serves until stopped; PORT 0 (the default) takes a free one.
         Each load asks the server again (no-cache), or with --max-age, as most static hosts
         serve, browsers may keep each file that long without asking. --csp sends a
         Content-Security-Policy header besides the page's own. --redirect clean answers a
         request for .../index.html with a permanent redirect to .../ (the "clean URLs" of most
         static hosts), --redirect index one for .../ with a redirect to .../index.html.
+        --log appends a line to FILE for each response: its path, status and the length of
+        its body in bytes ("/app.0123abcd.mjs 200 48272"), written before the response is
+        sent, so that a client that has it finds its line there.
 """
 import functools
 import http.server
 import sys
+import threading
 import urllib.parse
 
 TYPES = {
@@ -32,6 +36,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     cache_control = "no-cache"
     policy = None
     redirect = None
+    log = None
+    log_lock = threading.Lock()
 
     def send_head(self):
         parts = urllib.parse.urlsplit(self.path)
@@ -55,7 +61,22 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         if self.policy:
             self.send_header("Content-Security-Policy", self.policy)
         self.send_header("X-Content-Type-Options", "nosniff")
+        if self.log is not None:
+            # The body that follows the headers: the length that they give, none for a HEAD,
+            # a 304, a 204 or a 205.
+            sent = 0 if self.command == "HEAD" or self.status in (204, 205, 304) else self.body_length
+            with self.log_lock, open(self.log, "a", encoding="utf-8") as log:
+                log.write(f"{urllib.parse.urlsplit(self.path).path} {self.status} {sent}\n")
         super().end_headers()
+
+    def send_response_only(self, code, message=None):
+        self.status, self.body_length = code, 0
+        super().send_response_only(code, message)
+
+    def send_header(self, keyword, value):
+        if keyword.lower() == "content-length":
+            self.body_length = int(value)
+        super().send_header(keyword, value)
 
     def log_message(self, format, *args):
         pass
@@ -76,6 +97,10 @@ def main():
         if arguments[at + 1] not in ("clean", "index"):
             sys.exit(__doc__)
         Handler.redirect = arguments[at + 1]
+        del arguments[at:at + 2]
+    if "--log" in arguments:
+        at = arguments.index("--log")
+        Handler.log = arguments[at + 1]
         del arguments[at:at + 2]
     if len(arguments) not in (1, 2):
         sys.exit(__doc__)

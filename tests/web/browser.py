@@ -23,9 +23,10 @@ ENGINES = ("chromium", "firefox", "webkit")
 class Server:
     """A folder served by SERVE (web/serve.py) on a free port of 127.0.0.1; with max_age, as a static
     host serves, letting browsers keep each file that long; with redirect "clean", as most static
-    hosts serve, redirecting .../index.html to .../, with "index" .../ to .../index.html."""
+    hosts serve, redirecting .../index.html to .../, with "index" .../ to .../index.html; with log,
+    appending each body's path and length to that file."""
 
-    def __init__(self, serve, folder, max_age=None, policy=None, redirect=None):
+    def __init__(self, serve, folder, max_age=None, policy=None, redirect=None, log=None):
         command = [sys.executable, str(serve), str(folder)]
         if max_age is not None:
             command += ["--max-age", str(max_age)]
@@ -33,6 +34,8 @@ class Server:
             command += ["--csp", policy]
         if redirect is not None:
             command += ["--redirect", redirect]
+        if log is not None:
+            command += ["--log", str(log)]
         self.process = subprocess.Popen(command, stdout=subprocess.PIPE, text=True)
         self.address = self.process.stdout.readline().strip()
 

@@ -3,7 +3,8 @@
 WebKitGTK, Safari's engine): served from 127.0.0.1 by a server that each test starts and stops (a
 port, and so an origin, of its own), in English, German, Arabic and C-locale settings, on a desktop
 and a phone's width, with the keyboard alone, offline, as the single file opened from disk, where
-WebAssembly is refused or switched off, and deployed anew on a host that lets browsers keep its files.
+WebAssembly is refused or switched off, and on a host that lets browsers keep its files: what a first
+visit costs it, and a version deployed anew.
 
     page_test.py SITE SINGLE_FILE TOOLS SERVE SITE_SOURCE LIBRARY ICONS [TEST...]
 
@@ -13,6 +14,7 @@ LIBRARY and ICONS what the site is built from, for a new version of it. TARVIK_W
 the engines (all three by default); WebKitGTK needs an X display.
 """
 import gzip
+import hashlib
 import json
 import os
 import pathlib
@@ -20,6 +22,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 from selenium.webdriver.common.keys import Keys
@@ -111,6 +114,23 @@ class PageTest(unittest.TestCase):
         errors = self.page.console_errors()
         if errors is not None:
             self.assertEqual(errors, [])
+
+    def stored(self):
+        """The SHA-256 of each response in the origin's stores, by its path."""
+        return self.page.async_script("""
+            const done = arguments[0];
+            const hex = (digest) => [...new Uint8Array(digest)].map((b) => b.toString(16).padStart(2, '0')).join('');
+            caches.keys().then(async (names) => {
+              const digests = {};
+              for (const name of names) {
+                const store = await caches.open(name);
+                for (const request of await store.keys()) {
+                  const body = await (await store.match(request)).arrayBuffer();
+                  digests[new URL(request.url).pathname] = hex(await crypto.subtle.digest('SHA-256', body));
+                }
+              }
+              done(digests);
+            });""")
 
     def axe(self):
         self.page.script((TOOLS / "node_modules/axe-core/axe.min.js").read_text())
@@ -271,6 +291,55 @@ class EnglishSettings(PageTest):
         self.type_into_box("52.5" + Keys.ENTER)
         self.assertEqual((self.value("lblPsi"), self.value("lblZ")), ("52.3145300315623", "201950198275512"))
 
+    def test_a_first_visit_sends_each_file_about_once(self):
+        # A host that lets browsers keep files, as static hosts do. The first visit, until the
+        # worker has stored the site and controls the page, costs little more than the site's
+        # files once: the worker takes the content-named files that the page has just loaded
+        # from the browser's cache, and only the page and the manifest again from the server.
+        # Its store holds every file as the site has it.
+        log = pathlib.Path(tempfile.mkdtemp()) / "sent"
+        self.addCleanup(shutil.rmtree, log.parent)
+        host = Server(SERVE, SITE, max_age=600, log=log)
+        self.addCleanup(host.stop)
+        self.open(host.address)
+        self.page.wait("return navigator.serviceWorker.controller !== null;")
+        sent = [line.split(" ") for line in log.read_text().splitlines()]
+        site = sum(f.stat().st_size for f in SITE.iterdir() if f.is_file())
+        with self.subTest("bytes sent"):
+            if self.page.engine == "webkit":
+                # MiniBrowser under its driver keeps its data in memory alone (an ephemeral
+                # store): its network process has no HTTP cache that a worker could take files
+                # from, and a fetch() in the page takes nothing from the preload before it.
+                self.skipTest("WebKitGTK under its driver keeps no HTTP cache that the worker shares")
+            self.assertLessEqual(sum(int(length) for _, _, length in sent), 1.1 * site, sent)
+        self.assertEqual(self.stored(), stored_as(SITE))
+
+    def test_a_file_missing_at_the_first_visit_is_asked_for_again(self):
+        # The same host caught in the middle of a deploy: one file of the site is not there yet,
+        # and the browser keeps the host's answer (404, ten minutes) as it keeps any other. Once
+        # the file is there, the next visit stores the site: a kept failure is asked of the
+        # server again.
+        root = pathlib.Path(tempfile.mkdtemp())
+        self.addCleanup(shutil.rmtree, root)
+        shutil.copytree(SITE, root / "site")
+        late = next((root / "site").glob("icon-512.*.png"))  # which no page loads, the worker alone
+        late.rename(root / late.name)
+        log = root / "sent"
+        host = Server(SERVE, root / "site", max_age=600, log=log)
+        self.addCleanup(host.stop)
+        self.open(host.address)
+        self.page.wait("return document.readyState === 'complete';")
+        asked = f"/{late.name} 404 "
+        end = time.monotonic() + 20
+        while not (log.exists() and asked in log.read_text() and self.page.async_script(
+                "navigator.serviceWorker.getRegistration().then((r) => arguments[0](r === undefined));")):
+            self.assertLess(time.monotonic(), end, "the worker's install did not fail")
+            time.sleep(0.05)
+        (root / late.name).rename(late)
+        self.open(host.address)
+        self.page.wait("return navigator.serviceWorker.controller !== null;")
+        self.assertEqual(self.stored(), stored_as(root / "site"))
+
     def test_the_page_from_a_host_that_redirects_to_it(self):
         # Most static hosts answer .../index.html with a redirect to .../ (their "clean URLs"), a
         # few .../ with one to .../index.html. A link or a bookmark to either address opens the
@@ -362,6 +431,13 @@ class EnglishSettings(PageTest):
         # Everything that a first visit loads, compressed as a server would send it.
         compressed = sum(len(gzip.compress(f.read_bytes(), 9)) for f in SITE.iterdir() if f.is_file())
         self.assertLess(compressed, 100 * 1024)
+
+
+def stored_as(site):
+    """What the worker stores of the site served from the origin's root: the SHA-256 of each file
+    by its path, the page under the folder's, the worker itself not."""
+    return {"/" if f.name == "index.html" else "/" + f.name: hashlib.sha256(f.read_bytes()).hexdigest()
+            for f in site.iterdir() if f.is_file() and f.name != "sw.js"}
 
 
 def new_site(folder):

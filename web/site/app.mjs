@@ -197,8 +197,9 @@ loading.then((library) => {
 });
 
 // Offline after the first visit. A new version, once deployed, is found when the page is next
-// opened: its worker stores every file of it from the network and takes over, and the page, shown
-// by the version before, loads again once, now all of it the new version's.
+// opened: its worker stores every file of it (the page and the manifest from the network, the files
+// named after their contents from the browser's cache where it has them) and takes over, and the
+// page, shown by the version before, loads again once, now all of it the new version's.
 if ('serviceWorker' in navigator && location.protocol.startsWith('http')) {
   const controlled = navigator.serviceWorker.controller !== null;
   navigator.serviceWorker.addEventListener('controllerchange', () => {
