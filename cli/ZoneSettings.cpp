@@ -1,5 +1,6 @@
 #include "cli/ZoneSettings.h"
 
+#include <cmath>
 #include <cstdint>
 #include <stdexcept>
 #include <string_view>
@@ -225,7 +226,14 @@ int ZoneOptions::Read(const std::vector<std::string>& arguments, ZoneSettings& s
     if (longitudeStep->count() > 0) {
         // The width of the cells in longitude, read as a latitude is (the double nearest the
         // decimal, with the decimal separator of the run): 0 < width <= 360.
-        const std::optional<double> width = NumberText::ReadDecimal(given.longitudeStep, settings.decimalSeparator);
+        std::optional<double> width = NumberText::ReadDecimal(given.longitudeStep, settings.decimalSeparator);
+        // Or a whole number over one, "1/120": both exact as doubles, their quotient rounded once.
+        if (const std::size_t slash = given.longitudeStep.find('/'); !width && slash != std::string::npos) {
+            const std::optional<double> top = NumberText::ReadFinite(std::string_view(given.longitudeStep).substr(0, slash));
+            const std::optional<double> bottom = NumberText::ReadFinite(std::string_view(given.longitudeStep).substr(slash + 1));
+            const auto whole = [](const std::optional<double>& x) { return x && *x >= 1.0 && *x <= 0x1p53 && std::floor(*x) == *x; };
+            if (whole(top) && whole(bottom)) width = *top / *bottom;
+        }
         if (!width || !(*width > 0.0 && *width <= 360.0)) {
             return Usage("--longitude-step " + MessageText::Quoted(given.longitudeStep) +
                          " is no width of longitude above 0 and at most 360 degrees");
