@@ -53,6 +53,7 @@
 #include "core/ZoneConstants.h"
 #include "core/crmath/BigFloat.h"
 #include "core/crmath/Kernels.h"
+#include "core/crmath/Stages.h"
 
 namespace tarvik {
 
@@ -347,6 +348,276 @@ ZoneValue Exactly(double value, int digits) {
     return result;
 }
 
+
+// The quick evaluations, in pair arithmetic (DoubleDouble.h's bounds: Add 3 u^2 of the operands'
+// magnitudes, Mul 8 u^2, Div 16 u^2), for the Earth's ellipsoids (the quick evaluation of psi and
+// z applies: e^2 <= 0.011) and latitudes that are 0 or at least 2^-400 degrees in magnitude (so
+// that no product of the forms below comes near the subnormal range, where the pairs' exact
+// products fail). Where a bound does not decide a rounding, the exact evaluation above takes over.
+//
+// Angles in degrees are pairs, each with its complement 90 - |angle| formed from the latitudes'
+// own complements, never from the angle: the complement of a latitude, 90 - phi, is
+// (90 - phi.hi) exactly (a pair of TwoSum) plus -phi.lo, within 3 u^2 of itself; a half sum's is
+// the half sum of the two complements, a sum of positive terms (3 u^2 more). So near the pole, where
+// cos is small, its angle is as good as near the equator: sin and cos come from the accurate kernel
+// of the angle or of the complement, whichever is at most 45 degrees, after the product with
+// pi/180 (8 u^2, passed on at most once): each within 2^-81 + 2^-100 < 2^-80.98 of itself.
+//
+// The band's form is the exact path's, and every factor a sum or product of positive terms, whose
+// relative error is at most the largest of its parts' plus the operation's own: u2 - u1 = 2 cos m
+// sin h within 2^-79.98; 1 - e^2 u^2, 1 + e^2 u1 u2, 1 - e^2 u1 u2 within 2^-79.9 (the squares double
+// the sines' errors); the rational part, a quotient of three of these, within 2^-78.3; s = t^2 =
+// e^2 (u2 - u1)^2 / (1 - e^2 u1 u2)^2 within 2^-77.9, which A(s) (24 terms in Horner's scheme, s <=
+// 0.044, the first term left out below 2^-108, each step 11 u^2) passes on reduced by s A'/A <= 1/68;
+// A / (1 - e^2 u1 u2) within 2^-79.8; their sum within 2^-78.3, the product with u2 - u1 within
+// 2^-77.6, and with pi b^2 (a pair within 2^-106) within 2^-77.5. kBandBound is 2^-75.
+//
+// The authalic latitude: S = F(u) and C = F(1) - F(u) from the band's form (2^-77.5 each), F(1) + S
+// (2^-77.5), the square root of C (F(1) + S) (half the product's error, 2^-77.5, and the root's
+// own, below 4 u^2), y = S / root within 2^-76.4. atan y is atan(y.hi) from the accurate arc
+// tangent (within 2^-74 of itself), plus y.lo / (1 + y.hi^2) (the first-order term; the second
+// is below u^2 |atan y|), and the arc tangent passes y's relative error on at most once
+// (y / ((1 + y^2) atan y) <= 1): within 2^-73.6, in degrees (8 u^2 and 180/pi's pair) 2^-73.5.
+// kAuthalicBound is 2^-72.
+namespace quick {
+
+using crmath::Add;
+using crmath::DD;
+using crmath::Div;
+using crmath::Mul;
+using crmath::Neg;
+using crmath::TwoSum;
+
+constexpr double kBandBound = 0x1p-75;
+constexpr double kAuthalicBound = 0x1p-72;
+constexpr double kSmallestDegrees = 0x1p-400;
+
+bool Applies(const Constants& c, double x) {
+    return c.quick && (x == 0.0 || std::fabs(x) >= kSmallestDegrees);
+}
+
+DD Half(DD x) { return {0.5 * x.hi, 0.5 * x.lo}; }
+DD Twice(DD x) { return {2.0 * x.hi, 2.0 * x.lo}; }
+DD Complement(DD a) { return Add(TwoSum(90.0, -a.hi), -a.lo); }
+
+struct SinCos {
+    DD s, c;
+};
+
+// sin and cos of the angle of magnitude `value` (degrees, at most 90) and complement 90 - value,
+// the sine negative where `negative` is.
+SinCos Of(const Constants& c, DD value, DD complement, bool negative) {
+    const bool useComplement = value.hi > 45.0;
+    const DD a = useComplement ? complement : value;
+    DD s{0.0, 0.0}, co{1.0, 0.0};
+    if (a.hi != 0.0) crmath::SinCosKernel(Mul(a, c.degreePair), s, co);
+    SinCos r = useComplement ? SinCos{co, s} : SinCos{s, co};
+    if (negative) r.s = Neg(r.s);
+    return r;
+}
+
+SinCos OfLatitude(const Constants& c, DD phi) {
+    const bool negative = phi.hi < 0.0;
+    const DD a = negative ? Neg(phi) : phi;
+    return Of(c, a, Complement(a), negative);
+}
+
+// Of the half sum (a + b)/2 of two latitudes.
+SinCos OfHalfSum(const Constants& c, DD a, DD b) {
+    DD v = Half(Add(a, b));
+    const bool negative = v.hi < 0.0;
+    if (negative) {
+        a = Neg(a);
+        b = Neg(b);
+        v = Neg(v);
+    }
+    return Of(c, v, Half(Add(Complement(a), Complement(b))), negative);
+}
+
+DD Square(DD x) { return Mul(x, x); }
+
+// 1 / (2n + 1) as pairs, for A's series.
+struct Reciprocals {
+    DD value[24];
+    Reciprocals() {
+        for (int n = 0; n < 24; ++n) {
+            const double d = 2.0 * n + 1.0;
+            const double hi = 1.0 / d;
+            const DD p = crmath::TwoProd(hi, d);
+            value[n] = {hi, ((1.0 - p.hi) - p.lo) / d};
+        }
+    }
+};
+
+DD AtanhSeries(DD s) {
+    static const Reciprocals reciprocals;
+    DD sum = reciprocals.value[23];
+    for (int n = 22; n >= 0; --n) sum = Add(Mul(sum, s), reciprocals.value[n]);
+    return sum;
+}
+
+// F(u2) - F(u1), within 2^-77.6 of itself (see above); latitudes of at most 90 in magnitude.
+DD BandOverK(const Constants& c, DD phi1, DD phi2) {
+    const SinCos p1 = OfLatitude(c, phi1);
+    const SinCos p2 = OfLatitude(c, phi2);
+    const SinCos m = OfHalfSum(c, phi1, phi2);
+    const SinCos h = OfHalfSum(c, phi2, Neg(phi1));
+    const DD du = Twice(Mul(m.c, h.s));
+    const DD q1 = Add(Square(p1.c), Mul(c.n1Pair, Square(p1.s)));
+    const DD q2 = Add(Square(p2.c), Mul(c.n1Pair, Square(p2.s)));
+    const DD plus = Add(c.n1Pair, Mul(c.e2Pair, Add(Square(h.c), Square(m.s))));
+    const DD minus = Add(c.n1Pair, Mul(c.e2Pair, Add(Square(h.s), Square(m.c))));
+    const DD rational = Div(plus, Mul(q1, q2));
+    const DD s = Div(Mul(c.e2Pair, Square(du)), Square(minus));
+    return Mul(du, Add(rational, Div(AtanhSeries(s), minus)));
+}
+
+// 2 cos phi / (1 - e^2 sin^2 phi)^2 in double: F'(u) cos phi, for Newton's steps.
+double Slope(const Constants& c, DD phi) {
+    const SinCos p = OfLatitude(c, phi);
+    const double q = p.c.hi * p.c.hi + c.n1Pair.hi * p.s.hi * p.s.hi;
+    return 2.0 * p.c.hi / (q * q);
+}
+
+// The authalic latitude in degrees of 0 < phi < 90 (a pair), within 2^-73.5 of itself; false
+// where the accurate arc tangent does not apply. With the derivative d xi / d phi in double, on
+// request.
+bool Authalic(const Constants& c, DD phi, DD& xi, double* derivative = nullptr) {
+    const DD s = BandOverK(c, DD{0.0, 0.0}, phi);
+    const DD rest = BandOverK(c, phi, DD{90.0, 0.0});
+    const DD product = Mul(rest, Add(c.polarPair, s));
+    const double root0 = std::sqrt(product.hi);
+    const DD p = crmath::TwoProd(root0, root0);
+    const DD root = crmath::FastTwoSum(root0, (((product.hi - p.hi) - p.lo) + product.lo) / (2.0 * root0));
+    const DD y = Div(s, root);
+    crmath::Pair a;
+    if (!crmath::accurate::Atan(y.hi, a)) return false;
+    const DD radians = Add(DD{a.hi, a.lo}, y.lo / (1.0 + y.hi * y.hi));
+    xi = Mul(radians, c.radianPair);
+    if (derivative) *derivative = Slope(c, phi) / root.hi;
+    return true;
+}
+
+// Whether the target T > 0 lies below (-1) or above (1) g at x, or 0 where the bound leaves it open.
+int Compare(DD g, double target, double bound) {
+    const DD d = Add(g, -target);
+    const double tolerance = std::fabs(target) * bound;
+    if (std::fabs(d.hi) <= tolerance) return 0;
+    return d.hi > 0.0 ? 1 : -1;
+}
+
+// The double and the text of the x in (0, 90] where g(x) = target, g increasing (given as a
+// function of pairs that returns false where it cannot tell), from the approximation x0: the
+// exact path's RoundInverse in pairs. False where any comparison is undecided (g within
+// `bound` of the target): the exact path decides then.
+template <typename G>
+bool RoundInverse(const G& g, double target, DD x0, int digits, double bound, ZoneValue& result) {
+    const auto compare = [&](DD x, int& order) {
+        DD value;
+        if (!g(x, value)) return false;
+        order = Compare(value, target, bound);
+        return order != 0;
+    };
+    double d = x0.hi + x0.lo;
+    if (!(d > 0.0)) return false;
+    bool decided = false;
+    for (int attempt = 0; attempt < 4 && !decided; ++attempt) {
+        int order;
+        const double above = std::nextafter(d, 180.0);
+        if (d < 90.0) {
+            if (!compare(Half(TwoSum(d, above)), order)) return false;
+            if (order < 0) {
+                d = above;
+                continue;
+            }
+        }
+        const double below = std::nextafter(d, 0.0);
+        if (below == 0.0) return false;  // the subnormals' midpoints: the exact path
+        if (!compare(Half(TwoSum(below, d)), order)) return false;
+        if (order > 0) {
+            d = below;
+            continue;
+        }
+        decided = true;
+    }
+    if (!decided) return false;
+    result.value = d;
+    if (digits <= 0) return true;
+    if (!RoundPairToDecimal(x0, digits, 0x1p-100, result.text) && !RoundPairToDecimal(x0, digits, 0.0, result.text)) {
+        return false;
+    }
+    // The candidate D 10^unit and the midpoints beside it, (2D +- 1) 10^unit / 2 as pairs: with
+    // |unit| <= 22 the power of ten is a double, and the midpoint within 16 u^2 of itself, which moves
+    // g by at most as much (x g'/g <= 1 for these functions); bound covers that.
+    const std::uint64_t smallest = PowerOfTenInteger(digits - 1);
+    const std::uint64_t limit = PowerOfTenInteger(digits);
+    std::uint64_t D = 0;
+    for (int i = 0; i < digits; ++i) {
+        D = 10 * D + (i < static_cast<int>(result.text.digits.size()) ? static_cast<std::uint64_t>(result.text.digits[i] - '0') : 0);
+    }
+    long unit = result.text.exponent - digits + 1;
+    const auto midpoint = [](std::uint64_t n, long tens, DD& m) {
+        if (tens < -22 || tens > 22) return false;
+        static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        const double whole = static_cast<double>(n);  // exact: n < 2^53
+        m = Half(tens >= 0 ? crmath::TwoProd(whole, kPowers[tens]) : Div(DD{whole, 0.0}, DD{kPowers[-tens], 0.0}));
+        return true;
+    };
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        DD high, low;
+        int order;
+        if (!midpoint(2 * D + 1, unit, high)) return false;
+        if (high.hi <= 90.0) {
+            if (!compare(high, order)) return false;
+            if (order < 0) {
+                if (++D == limit) {
+                    D = smallest;
+                    ++unit;
+                }
+                continue;
+            }
+        }
+        if (!midpoint(D == smallest ? 20 * D - 1 : 2 * D - 1, D == smallest ? unit - 1 : unit, low)) return false;
+        if (!compare(low, order)) return false;
+        if (order > 0) {
+            if (D == smallest) {
+                D = limit - 1;
+                --unit;
+            } else {
+                --D;
+            }
+            continue;
+        }
+        result.text = TextOf(D, unit, digits);
+        return true;
+    }
+    return false;
+}
+
+// Newton's iteration in pairs from the guess x (degrees), three steps at most: each gains what the
+// derivative's double leaves (some 50 bits) until g's own error stops it. The outcome is only
+// the candidate; the comparisons decide.
+template <typename G>
+DD Solve(const G& gWithDerivative, double target, DD x) {
+    for (int iteration = 0; iteration < 4; ++iteration) {
+        DD value;
+        double derivative;
+        if (!gWithDerivative(x, value, derivative) || !(derivative > 0.0)) break;
+        const DD difference = Add(value, -target);
+        const DD next = Add(x, -(difference.hi / derivative));
+        if (!(next.hi > 0.0 && next.hi < 90.0)) break;
+        x = next;
+    }
+    return x;
+}
+
+bool Rounded(DD value, int digits, double bound, ZoneValue& result) {
+    if (!crmath::RoundSurely(value, bound, result.value)) return false;
+    return digits <= 0 || RoundPairToDecimal(value, digits, bound, result.text);
+}
+
+}  // namespace quick
 }  // namespace
 
 BigFloat PolarZone(const Constants& c) { return BandOverK(c, BigFloat(), BigFloat::FromInteger(90)); }
@@ -356,6 +627,13 @@ ZoneValue ZoneCalculation::BandArea(double phi1, double phi2, int digits) const 
     CheckLatitude(phi2, "the latitude");
     const Constants& c = *constants_;
     if (phi1 == phi2) return Exactly(0.0, digits);
+    if (quick::Applies(c, phi1) && quick::Applies(c, phi2)) {
+        const crmath::DD band = crmath::Mul(quick::BandOverK(c, {phi1, 0.0}, {phi2, 0.0}), c.kPair);
+        // The sign: the band's, as u2 - u1's.
+        const bool negative = band.hi < 0.0;
+        ZoneValue result;
+        if (quick::Rounded(negative ? crmath::Neg(band) : band, digits, quick::kBandBound, result)) return Negated(result, negative);
+    }
     return Rounded(c.k * BandOverK(c, Degrees(phi1), Degrees(phi2)), digits);
 }
 
@@ -373,6 +651,14 @@ ZoneValue ZoneCalculation::CellArea(double phi1, double phi2, double lambda1, do
     }
     const Constants& c = *constants_;
     if (phi1 == phi2) return Exactly(0.0, digits);
+    if (quick::Applies(c, phi1) && quick::Applies(c, phi2)) {
+        // The width over 360: within 16 u^2 (2^-102) of itself, which kBandBound covers.
+        const crmath::DD share = crmath::Div(width, crmath::DD{360.0, 0.0});
+        const crmath::DD cell = crmath::Mul(crmath::Mul(quick::BandOverK(c, {phi1, 0.0}, {phi2, 0.0}), c.kPair), share);
+        const bool negative = cell.hi < 0.0;
+        ZoneValue result;
+        if (quick::Rounded(negative ? crmath::Neg(cell) : cell, digits, quick::kBandBound, result)) return Negated(result, negative);
+    }
     const BigFloat share = (BigFloat::FromDouble(width.hi) + BigFloat::FromDouble(width.lo)).DividedBy(360);
     return Rounded(c.k * BandOverK(c, Degrees(phi1), Degrees(phi2)) * share, digits);
 }
@@ -382,7 +668,15 @@ ZoneValue ZoneCalculation::AuthalicLatitude(double phi, int digits) const {
     const double p = std::fabs(phi);
     // The limits 0 and 90 are exact.
     if (p == 0.0 || p == 90.0) return Exactly(phi, digits);
-    return Negated(Rounded(AuthalicAt(*constants_, Degrees(p)), digits), phi < 0);
+    const Constants& c = *constants_;
+    if (quick::Applies(c, p)) {
+        crmath::DD xi;
+        ZoneValue result;
+        if (quick::Authalic(c, {p, 0.0}, xi) && quick::Rounded(xi, digits, quick::kAuthalicBound, result)) {
+            return Negated(result, phi < 0);
+        }
+    }
+    return Negated(Rounded(AuthalicAt(c, Degrees(p)), digits), phi < 0);
 }
 
 ZoneValue ZoneCalculation::InverseAuthalicLatitude(double xi, int digits) const {
@@ -390,6 +684,18 @@ ZoneValue ZoneCalculation::InverseAuthalicLatitude(double xi, int digits) const 
     const double p = std::fabs(xi);
     if (p == 0.0 || p == 90.0) return Exactly(xi, digits);
     const Constants& c = *constants_;
+    if (quick::Applies(c, p)) {
+        // g and the comparisons' bound: twice the authalic latitude's (its error, and the midpoint's
+        // and the target's own rounding in the comparison).
+        auto g = [&c](crmath::DD x, crmath::DD& value) { return quick::Authalic(c, x, value); };
+        auto gWithDerivative = [&c](crmath::DD x, crmath::DD& value, double& derivative) {
+            return quick::Authalic(c, x, value, &derivative);
+        };
+        const BigFloat guess = GuessFromAuthalic(c, p, Degrees(p));
+        const crmath::DD x0 = quick::Solve(gWithDerivative, p, NearestPair(guess));
+        ZoneValue result;
+        if (quick::RoundInverse(g, p, x0, digits, 2 * quick::kAuthalicBound, result)) return Negated(result, xi < 0);
+    }
     const BigFloat target = Degrees(p);
     auto g = [&c](const BigFloat& x, BigFloat* derivative) { return AuthalicAt(c, x, derivative); };
     const BigFloat x0 = Solve(g, target, GuessFromAuthalic(c, p, target));
@@ -408,6 +714,27 @@ ZoneValue ZoneCalculation::LatitudeOfZoneArea(double z, int digits) const {
     }
     if (p == 0.0) return Exactly(z, digits);
     const BigFloat target = BigFloat::FromDouble(p);
+    const auto linearGuess = [&]() { return (target / polar).Scaled(1) * c.radian; };
+    if (quick::Applies(c, p)) {
+        const double share0 = p / c.polarPair.hi / c.kPair.hi;
+        const double rest0 = 1.0 - share0;
+        const double xi0 = share0 < 0.5 ? std::asin(share0) : std::acos(std::sqrt(rest0 * (2.0 - rest0)));
+        auto g = [&c](crmath::DD x, crmath::DD& value) {
+            value = crmath::Mul(quick::BandOverK(c, crmath::DD{0.0, 0.0}, x), c.kPair);
+            return true;
+        };
+        auto gWithDerivative = [&c](crmath::DD x, crmath::DD& value, double& derivative) {
+            value = crmath::Mul(quick::BandOverK(c, crmath::DD{0.0, 0.0}, x), c.kPair);
+            derivative = c.kPair.hi * c.degreePair.hi * quick::Slope(c, x);
+            return true;
+        };
+        // Near the pole z flattens and Newton's steps in double lose what z's error leaves: the
+        // comparisons then find the candidate undecided or off, and the exact path takes over.
+        const BigFloat guess = GuessFromAuthalic(c, xi0 * (180.0 / 3.141592653589793), linearGuess());
+        const crmath::DD x0 = quick::Solve(gWithDerivative, p, NearestPair(guess));
+        ZoneValue result;
+        if (quick::RoundInverse(g, p, x0, digits, 2 * quick::kBandBound, result)) return Negated(result, z < 0);
+    }
     // sin xi = z / z(90); near the pole the guess comes from the band that remains, 1 - sin xi.
     const double share = (target / polar).ToDouble();
     const double rest = ((polar - target) / polar).ToDouble();

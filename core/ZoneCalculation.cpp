@@ -175,6 +175,7 @@ ZoneCalculation::ZoneCalculation(const EllipsoidDefinition& definition) : consta
                              BigFloat::FromInteger(static_cast<std::uint64_t>(2 * n + 1)));
     }
     c.polar = PolarZone(c);
+    c.polarPair = ToPair(c.polar);
     c.quick = c.e2Pair.hi <= kLargestQuickE2 && c.kPair.hi > 0x1p-400 && c.kPair.hi < 0x1p400;
 }
 
@@ -417,6 +418,14 @@ private:
 };
 
 }  // namespace
+
+DD NearestPair(const BigFloat& x) { return ToPair(x); }
+
+bool RoundPairToDecimal(DD y, int digits, double bound, DecimalDigits& text) {
+    // RoundToDecimal takes a normal y.
+    if (!(y.hi >= 0x1p-1000 && y.hi < 0x1p1000)) return false;
+    return RoundToDecimal(y, digits, bound, text);
+}
 
 ZoneResult ZoneCalculation::Calculate(double phi, int digits) const {
     const Constants& c = *constants_;

@@ -18,11 +18,21 @@ struct ZoneCalculation::Constants {
     bool quick = false;
     // z(90 degrees) / (pi b^2) = 1/(1 - e^2) + atanh(e)/e, to 512 bits (ZoneAreas.cpp).
     crmath::BigFloat polar;
+    crmath::DD polarPair;
     // The flattening as a ratio of whole numbers, f = fTop / fBottom, exact as it was written.
     crmath::Natural fTop, fBottom;
 };
 
 // z(90 degrees) / (pi b^2) of the constants c (all but polar set).
 crmath::BigFloat PolarZone(const ZoneCalculation::Constants& c);
+
+// The pair nearest x (ZoneCalculation.cpp).
+crmath::DD NearestPair(const crmath::BigFloat& x);
+
+// The text of a positive y = hi + lo, whose relative error is at most bound, rounded to `digits`
+// significant digits (half away from zero), where the bound decides it (ZoneCalculation.cpp's
+// quick evaluation's decimal rounding); false where it does not, or where y's decimal exponent lies
+// beyond the powers of ten that are doubles.
+bool RoundPairToDecimal(crmath::DD y, int digits, double bound, DecimalDigits& text);
 
 }  // namespace tarvik

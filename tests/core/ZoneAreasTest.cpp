@@ -6,6 +6,7 @@
 // inverses near the pole and near the equator, both signs, the hardest cases that a search found
 // (tests/core/data/hardest_areas.txt), the tiling of a whole 1-degree grid, the other ellipsoids,
 // and the errors of arguments out of range.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -262,6 +263,38 @@ TEST(ZoneAreas, HardestCases) {
         }
     }
     EXPECT_GE(tally.cases, 100);
+    EXPECT_EQ(tally.wrong, 0) << "of " << tally.cases;
+}
+
+// Random arguments: bands of log-even widths from 1e-12 to 180 degrees at even latitudes, authalic
+// latitudes over the sphere and log-evenly down to 1e-300, their inverses and zone areas. A quick
+// run by default; TARVIK_AREA_ARGUMENTS sets the bands' count (the others a tenth and a hundredth
+// of it).
+TEST(ZoneAreas, RandomArguments) {
+    const char* text = std::getenv("TARVIK_AREA_ARGUMENTS");
+    const long count = text ? std::atol(text) : 3000;
+    const ZoneCalculation& zone = ZoneCalculation::Bessel();
+    std::mt19937_64 generator(20270105);
+    std::uniform_real_distribution<double> even(-90.0, 90.0);
+    std::uniform_real_distribution<double> exponent(-12.0, std::log10(180.0));
+    std::uniform_real_distribution<double> tiny(-300.0, 0.0);
+    std::uniform_real_distribution<double> share(-1.0, 1.0);
+    Tally tally;
+    for (long i = 0; i < count; ++i) {
+        const double phi1 = even(generator);
+        const double phi2 = std::clamp(phi1 + (i % 2 ? 1 : -1) * std::pow(10.0, exponent(generator)), -90.0, 90.0);
+        tally.Check(zone.BandArea(phi1, phi2, 15), BesselAreas().Band(phi1, phi2), Name("band", phi1, phi2));
+        if (i % 10 == 0) {
+            const double phi = i % 20 == 0 ? even(generator) : std::pow(10.0, tiny(generator));
+            tally.Check(zone.AuthalicLatitude(phi, 15), BesselAreas().Authalic(phi), Name("authalic", phi));
+        }
+        if (i % 100 == 0) {
+            const double xi = even(generator);
+            tally.Check(zone.InverseAuthalicLatitude(xi, 15), BesselAreas().InverseAuthalic(xi), Name("inverse authalic", xi));
+            const double z = share(generator) * 2.5e14;
+            tally.Check(zone.LatitudeOfZoneArea(z, 15), BesselAreas().LatitudeOfZoneArea(z), Name("latitude of zone", z));
+        }
+    }
     EXPECT_EQ(tally.wrong, 0) << "of " << tally.cases;
 }
 
