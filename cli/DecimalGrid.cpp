@@ -160,18 +160,25 @@ std::optional<double> DecimalGrid::RowValue(std::uint64_t row) const {
     if (divisor_ == 1) {
         text = Digits(multiple);
     } else {
-        // multiple / divisor as a decimal: its whole part, then 1200 digits of its fraction and,
-        // where the division leaves a remainder, a last digit 1. Every midpoint between two
-        // doubles of the latitudes' range ends within 1100 digits after the point, so none lies
-        // strictly between the digits written and the exact quotient: both round alike.
+        // multiple / divisor as a decimal: its whole part, then the digits of its fraction up to a
+        // last digit 1 where the division leaves a remainder. The value x = (multiple / N) 10^e, if it
+        // is no midpoint between two doubles of its binade [2^(E-1), 2^E), lies at least
+        // 2^(E-53) / (N 10^max(0,-e)) from every one (the distance times that denominator is a
+        // nonzero whole multiple of 2^(E-53)); the digits stop where what they leave out,
+        // below 10^(e-f), is smaller than that, so the text and x round alike. A quotient with a
+        // finite decimal expansion (a midpoint among them) ends within 30 digits, N being below 2^30:
+        // the division reaches its end, and the text is exact.
         const WideInteger divisor = static_cast<WideInteger>(divisor_);
         const bool negative = multiple < 0;
         const WideInteger magnitude = negative ? -multiple : multiple;
         if (negative) text += '-';
         AppendDecimal(magnitude / divisor, text);
         WideInteger rest = magnitude % divisor;
+        int binade = 0;
+        std::frexp(static_cast<double>(magnitude) / static_cast<double>(divisor_) * std::pow(10.0, exponent_), &binade);
+        const int fractionDigits = std::max(32, std::max(exponent_, 0) + 10 + static_cast<int>((54 - binade) * 0.30103) + 4);
         text += '.';
-        for (int i = 0; i < 1200; ++i) {
+        for (int i = 0; i < fractionDigits && rest != 0; ++i) {
             rest *= 10;
             text += static_cast<char>('0' + static_cast<int>(rest / divisor));
             rest %= divisor;
