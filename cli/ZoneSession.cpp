@@ -454,13 +454,12 @@ void ZoneSession::InverseRow(double value, const Place& where, std::string_view 
         }
         phi = zone_.InverseAuthalicLatitude(value, digits);
     } else {
-        const double polar = zone_.Calculate(90.0, 0).z;
         try {
             phi = zone_.LatitudeOfZoneArea(value, digits);
         } catch (const std::invalid_argument&) {
             std::string shown, pole;
             numbers_.Append(value, shown);
-            numbers_.Append(polar, pole);
+            numbers_.Append(zone_.Calculate(90.0, 0).z, pole);
             Bad(where, shown + " is beyond the zone area of the pole, " + pole + " m2", text);
             return;
         }
