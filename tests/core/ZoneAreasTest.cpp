@@ -298,14 +298,12 @@ TEST(ZoneAreas, RandomArguments) {
     EXPECT_EQ(tally.wrong, 0) << "of " << tally.cases;
 }
 
-// The other ellipsoids, and one far from the Earth's (f = 0.9, where the band's atanh series gives
-// way to the logarithms' difference).
+// The other ellipsoids, and ones beyond the quick evaluations' range: f = 0.006, like the Earth's
+// but with e^2 above 0.011, which the exact evaluation alone computes; f = 1/3; and f = 0.9, where
+// the band's atanh series gives way to the logarithms' difference.
 TEST(ZoneAreas, OtherEllipsoids) {
-    struct Case {
-        tarvik::EllipsoidDefinition definition;
-    };
     std::vector<tarvik::EllipsoidDefinition> definitions = {*tarvik::Ellipsoids::ByName("grs80"), *tarvik::Ellipsoids::ByName("wgs84"),
-                                                            {"1", "0.9"}, {"6371000", "1/3"}};
+                                                            {"6378137", "0.006"}, {"1", "0.9"}, {"6371000", "1/3"}};
     for (const tarvik::EllipsoidDefinition& definition : definitions) {
         const ZoneCalculation zone(definition);
         MpfrAreas exact(definition.semiMajorAxis.c_str(), definition.flattening.c_str());
