@@ -183,6 +183,8 @@ TEST(ZoneAreas, AuthalicLatitudeAndItsInverse) {
     std::vector<double> latitudes = {0.0, -0.0, 90.0, -90.0, 1e-12, 1e-300, 4.9e-324, 2.2250738585072014e-308, 45.0,
                                      89.99, 89.9999999, std::nextafter(90.0, 0.0), std::nextafter(std::nextafter(90.0, 0.0), 0.0)};
     for (double phi = 0.5; phi < 90.0; phi += 1.25) latitudes.push_back(phi);
+    // Towards the pole, log-evenly, where the latitudes crowd into the last doubles.
+    for (int k = 1; k <= 14; ++k) latitudes.push_back(90.0 - std::pow(10.0, -k));
     std::mt19937_64 generator(20270103);
     std::uniform_real_distribution<double> even(-90.0, 90.0);
     for (int i = 0; i < 150; ++i) latitudes.push_back(even(generator));
@@ -212,6 +214,7 @@ TEST(ZoneAreas, LatitudeOfZoneArea) {
         }
     }
     std::vector<double> areas = {0.0, 1.0, 4.9e-324, 1e-300, 1e-12, 443032721.723432, 1e14, polar / 2, below};
+    for (int k = 1; k <= 16; ++k) areas.push_back(polar * (1.0 - std::pow(10.0, -k)));
     for (int i = 1; i <= 20; ++i) {
         below = std::nextafter(below, 0.0);
         areas.push_back(below);
