@@ -6,7 +6,9 @@
 // tests/core/data/hardest_areas.txt:
 //   zone_hardest_areas > tests/core/data/hardest_areas.txt
 // The candidates (Bessel 1841): the rows of the 1, 1/2, 1/12 and 1/120 degree grids and of the 1"
-// grid over [-90, 90], bands of widths 10^-1 to 10^-12 degrees from every latitude of 2 decimals;
+// grid over [-90, 90], bands of widths 10^-1 to 10^-12 degrees from every latitude of 2 decimals,
+// the cells of the rows of the 1/120 and 1" grids of the same width in longitude ("cell-120",
+// "cell-3600");
 // the authalic latitudes of every latitude of 4 decimals in (0, 90), of random doubles and of
 // log-even tiny ones; the inverse of every authalic latitude of 3 decimals; the latitudes of the
 // zone areas of every multiple of 10^9 m^2 and of the last 3000 doubles below z(90). Four threads
@@ -96,6 +98,14 @@ int main() {
         for (int k = 1; k <= 12; ++k) list.push_back({i / 100.0, i / 100.0 + std::pow(10.0, -k)});
     }
     Search("band", "widths", list, band);
+
+    // Cells: the rows of the 1/120 and 1" grids, one cell of the same width in longitude each.
+    for (const int parts : {120, 3600}) {
+        const Evaluate cell = [parts](MpfrAreas& exact, const Candidate& c) { return exact.Cell(c.a, c.b, 0.0, 1.0 / parts); };
+        list.clear();
+        for (int i = -90 * parts; i < 90 * parts; ++i) list.push_back({static_cast<double>(i) / parts, static_cast<double>(i + 1) / parts});
+        Search(("cell-" + std::to_string(parts)).c_str(), "grid", list, cell);
+    }
 
     const Evaluate authalic = [](MpfrAreas& exact, const Candidate& c) { return exact.Authalic(c.a); };
     list.clear();

@@ -254,6 +254,10 @@ TEST(ZoneAreas, HardestCases) {
         if (function == "band") {
             tally.Check(zone.BandArea(a, b, 15), BesselAreas().Band(a, b), Name("band", a, b));
             tally.Check(zone.BandArea(-a, -b, 15), BesselAreas().Band(-a, -b), Name("band", -a, -b));
+        } else if (function.rfind("cell-", 0) == 0) {
+            const double width = 1.0 / std::stoi(function.substr(5));
+            tally.Check(zone.CellArea(a, b, 0.0, width, 15), BesselAreas().Cell(a, b, 0.0, width), Name("cell", a, b));
+            tally.Check(zone.CellArea(-a, -b, -width, 0.0, 15), BesselAreas().Cell(-a, -b, -width, 0.0), Name("cell", -a, -b));
         } else if (function == "authalic") {
             tally.Check(zone.AuthalicLatitude(a, 15), BesselAreas().Authalic(a), Name("authalic", a));
             tally.Check(zone.AuthalicLatitude(-a, 15), BesselAreas().Authalic(-a), Name("authalic", -a));
