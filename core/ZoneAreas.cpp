@@ -71,8 +71,9 @@ std::string Shown(double x) {
     return text;
 }
 
+// NaN is tested first: an ordered comparison with it would raise the invalid-operation flag.
 void CheckLatitude(double phi, const char* name) {
-    if (!(std::fabs(phi) <= 90.0)) {
+    if (std::isnan(phi) || std::fabs(phi) > 90.0) {
         throw std::invalid_argument(std::string(name) + " " + Shown(phi) + " is beyond the poles (-90 to 90)");
     }
 }
@@ -640,11 +641,13 @@ ZoneValue ZoneCalculation::BandArea(double phi1, double phi2, int digits) const 
 ZoneValue ZoneCalculation::CellArea(double phi1, double phi2, double lambda1, double lambda2, int digits) const {
     CheckLatitude(phi1, "the latitude");
     CheckLatitude(phi2, "the latitude");
-    // lambda2 - lambda1 = width.hi + width.lo exactly (both finite; a sum beyond the doubles is
-    // beyond 360 too).
-    const crmath::DD width = crmath::TwoSum(lambda2, -lambda1);
-    const bool inRange = std::isfinite(lambda1) && std::isfinite(lambda2) && std::isfinite(width.hi) && width.hi > 0.0 &&
-                         (width.hi < 360.0 || (width.hi == 360.0 && width.lo <= 0.0));
+    // lambda2 - lambda1 = width.hi + width.lo exactly. Longitudes from 2^1000 on (and infinities
+    // and NaN, tested before any comparison raises a flag) make no cell: two of them differ by 0 or
+    // by far more than 360, and their difference could overflow.
+    const bool usable = std::isfinite(lambda1) && std::isfinite(lambda2) && std::fabs(lambda1) < 0x1p1000 &&
+                        std::fabs(lambda2) < 0x1p1000;
+    const crmath::DD width = usable ? crmath::TwoSum(lambda2, -lambda1) : crmath::DD{0.0, 0.0};
+    const bool inRange = usable && width.hi > 0.0 && (width.hi < 360.0 || (width.hi == 360.0 && width.lo <= 0.0));
     if (!inRange) {
         throw std::invalid_argument("the cell from longitude " + Shown(lambda1) + " to " + Shown(lambda2) +
                                     " is no cell: the east longitude must exceed the west by more than 0 and at most 360");

@@ -7,6 +7,7 @@
 // (tests/core/data/hardest_areas.txt), the tiling of a whole 1-degree grid, the other ellipsoids,
 // and the errors of arguments out of range.
 #include <algorithm>
+#include <cfenv>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -349,8 +350,36 @@ TEST(ZoneAreas, ArgumentsOutOfRange) {
     // 360 degrees and a hair more, which no double difference shows.
     EXPECT_NE(message([&] { zone.CellArea(0.0, 1.0, -1e-300, 360.0, 0); }).find("is no cell"), std::string::npos);
     EXPECT_EQ(message([&] { zone.CellArea(0.0, 1.0, 0.0, 360.0, 0); }), "no error");
+    EXPECT_NE(message([&] { zone.CellArea(0.0, 1.0, -1e308, 1e308, 0); }).find("is no cell"), std::string::npos);
+    EXPECT_NE(message([&] { zone.CellArea(0.0, 1.0, NAN, 1.0, 0); }).find("is no cell"), std::string::npos);
     EXPECT_EQ(message([&] { zone.AuthalicLatitude(-91.0, 0); }), "the latitude -91 is beyond the poles (-90 to 90)");
     EXPECT_EQ(message([&] { zone.InverseAuthalicLatitude(INFINITY, 0); }), "the authalic latitude inf is beyond the poles (-90 to 90)");
     EXPECT_NE(message([&] { zone.LatitudeOfZoneArea(3e14, 0); }).find("is beyond the pole's"), std::string::npos);
     EXPECT_NE(message([&] { zone.LatitudeOfZoneArea(NAN, 0); }).find("is beyond the pole's"), std::string::npos);
+}
+
+// No argument, in range or not, raises the invalid-operation, division-by-zero or overflow flag:
+// the bindings report those flags as the caller's, and an error is thrown, not flagged.
+TEST(ZoneAreas, RaiseNoFloatingPointFlags) {
+    const ZoneCalculation& zone = ZoneCalculation::Bessel();
+    const double values[] = {0.0, -0.0, 1e-300, 4.9e-324, 45.0, 89.99, std::nextafter(90.0, 0.0), 90.0, -90.0, 90.5, 1e308,
+                             INFINITY, NAN, 2.5e14, 3e14};
+    const auto quietly = [](auto call) {
+        try {
+            call();
+        } catch (const std::invalid_argument&) {
+        }
+    };
+    std::feclearexcept(FE_ALL_EXCEPT);
+    for (const double a : values) {
+        for (const double b : values) {
+            quietly([&] { zone.BandArea(a, b, 15); });
+            quietly([&] { zone.CellArea(10.0, 11.0, a, b, 15); });
+        }
+        quietly([&] { zone.AuthalicLatitude(a, 15); });
+        quietly([&] { zone.InverseAuthalicLatitude(a, 15); });
+        quietly([&] { zone.LatitudeOfZoneArea(a, 15); });
+        quietly([&] { zone.LatitudeOfZoneArea(-a, 15); });
+    }
+    EXPECT_EQ(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW), 0);
 }
