@@ -49,6 +49,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/CorrectlyRounded.h"
 #include "core/ZoneCalculation.h"
 #include "core/ZoneConstants.h"
 #include "core/crmath/BigFloat.h"
@@ -319,12 +320,24 @@ BigFloat GuessFromAuthalic(const Constants& c, double xiDegrees, const BigFloat&
     const double e2 = c.e2Pair.hi;
     const double xi = xiDegrees * (3.141592653589793 / 180.0);
     const double e4 = e2 * e2, e6 = e4 * e2;
-    const double phi = xi + (e2 / 3 + 31 * e4 / 180 + 517 * e6 / 5040) * std::sin(2 * xi) +
-                       (23 * e4 / 360 + 251 * e6 / 3780) * std::sin(4 * xi) + (761 * e6 / 45360) * std::sin(6 * xi);
+    // The computation's own sines (the C library's round differently on each platform), and
+    // products with the coefficients rather than quotients: a compiler that packs these into vector
+    // divisions fills the lanes left over with 0 / 0, which raises the invalid-operation flag.
+    constexpr double k1 = 1.0 / 3, k2 = 31.0 / 180, k3 = 517.0 / 5040, k4 = 23.0 / 360, k5 = 251.0 / 3780, k6 = 761.0 / 45360;
+    const double phi = xi + (k1 * e2 + k2 * e4 + k3 * e6) * crmath::Sin(2 * xi) + (k4 * e4 + k5 * e6) * crmath::Sin(4 * xi) +
+                       (k6 * e6) * crmath::Sin(6 * xi);
     const double degrees = phi * (180.0 / 3.141592653589793);
     if (std::isnormal(degrees) && degrees > 1e-100 && degrees < 90.0) return Degrees(degrees);
     const BigFloat linear = (xiLinear * c.polar).Scaled(-1);
     return BigFloat::LessInMagnitude(linear, BigFloat::FromInteger(90)) ? linear : BigFloat::FromInteger(45);
+}
+
+// The authalic latitude in radians of a zone's share of the half surface, sin xi = share, with
+// rest = 1 - share formed without cancellation: atan(share / cos xi), cos xi = sqrt(rest (2 - rest)).
+// A first guess only.
+double AuthalicOfShare(double share, double rest) {
+    const double cosine = std::sqrt(rest * (2.0 - rest));
+    return cosine > 0.0 ? crmath::Atan(share / cosine) : 1.5707963267948966;
 }
 
 ZoneValue Rounded(const BigFloat& value, int digits) {
@@ -721,7 +734,7 @@ ZoneValue ZoneCalculation::LatitudeOfZoneArea(double z, int digits) const {
     if (quick::Applies(c, p)) {
         const double share0 = p / c.polarPair.hi / c.kPair.hi;
         const double rest0 = 1.0 - share0;
-        const double xi0 = share0 < 0.5 ? std::asin(share0) : std::acos(std::sqrt(rest0 * (2.0 - rest0)));
+        const double xi0 = AuthalicOfShare(share0, rest0);
         auto g = [&c](crmath::DD x, crmath::DD& value) {
             value = crmath::Mul(quick::BandOverK(c, crmath::DD{0.0, 0.0}, x), c.kPair);
             return true;
@@ -741,7 +754,7 @@ ZoneValue ZoneCalculation::LatitudeOfZoneArea(double z, int digits) const {
     // sin xi = z / z(90); near the pole the guess comes from the band that remains, 1 - sin xi.
     const double share = (target / polar).ToDouble();
     const double rest = ((polar - target) / polar).ToDouble();
-    const double xi = share < 0.5 ? std::asin(share) : std::acos(std::sqrt(rest * (2.0 - rest)));
+    const double xi = AuthalicOfShare(share, rest);
     // The linear guess: xi in degrees is about 2 z / (pi b^2 F(1)) 180/pi.
     const BigFloat xiLinear = (target / polar).Scaled(1) * c.radian;
     const BigFloat guess = GuessFromAuthalic(c, xi * (180.0 / 3.141592653589793), xiLinear);
