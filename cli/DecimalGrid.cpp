@@ -83,9 +83,25 @@ std::string Digits(WideInteger digits) {
 
 std::string DecimalGrid::Set(std::string_view from, std::string_view to, std::string_view step,
                              std::string_view decimalSeparator, std::uint64_t maxRows) {
+    // A step may be a fraction of a decimal over a whole number, "1/120": the rows are then the
+    // exact multiples of it, as a grid of 1/120 degree has them, each rounded once.
+    divisor_ = 1;
+    std::string_view stepDecimal = step;
+    if (const std::size_t slash = step.find('/'); slash != std::string_view::npos) {
+        const std::string_view below = step.substr(slash + 1);
+        std::uint64_t divisor = 0;
+        const auto [end, error] = std::from_chars(below.data(), below.data() + below.size(), divisor);
+        if (below.empty() || !IsDigit(below.front()) || error != std::errc() || end != below.data() + below.size() ||
+            divisor == 0 || divisor > 1'000'000'000) {
+            return "--step " + MessageText::Quoted(step) +
+                   " is neither a decimal number nor a decimal over a whole number from 1 to 10^9 (1/120)";
+        }
+        divisor_ = divisor;
+        stepDecimal = step.substr(0, slash);
+    }
     const std::optional<Decimal> first = Parse(from, decimalSeparator);
     const std::optional<Decimal> last = Parse(to, decimalSeparator);
-    const std::optional<Decimal> increment = Parse(step, decimalSeparator);
+    const std::optional<Decimal> increment = Parse(stepDecimal, decimalSeparator);
     const auto notDecimal = [](std::string_view option, std::string_view text) {
         return std::string(option) + " " + MessageText::Quoted(text) + " is not a decimal number of at most 30 digits";
     };
@@ -106,7 +122,14 @@ std::string DecimalGrid::Set(std::string_view from, std::string_view to, std::st
         return value <= kLimit && value >= -kLimit;
     };
     WideInteger end = 0;
-    if (!scaled(*first, from_) || !scaled(*last, end) || !scaled(*increment, step_)) {
+    const WideInteger divisor = static_cast<WideInteger>(divisor_);
+    const auto overDivisor = [&](WideInteger& value) {
+        if (value > kLimit / divisor || value < -kLimit / divisor) return false;
+        value *= divisor;
+        return true;
+    };
+    if (!scaled(*first, from_) || !scaled(*last, end) || !scaled(*increment, step_) || !overDivisor(from_) ||
+        !overDivisor(end)) {
         return "--from, --to and --step together have more digits than a table can keep exactly";
     }
     const WideInteger span = end - from_;
@@ -130,8 +153,40 @@ std::string DecimalGrid::Set(std::string_view from, std::string_view to, std::st
 }
 
 std::optional<double> DecimalGrid::RowValue(std::uint64_t row) const {
-    // digits times 10^exponent, as the standard conversion reads it: rounded once, to nearest.
-    const std::string text = Digits(from_ + static_cast<WideInteger>(row) * step_) + "e" + std::to_string(exponent_);
+    // digits times 10^exponent (over the divisor), as the standard conversion reads it: rounded
+    // once, to nearest.
+    const WideInteger multiple = from_ + static_cast<WideInteger>(row) * step_;
+    std::string text;
+    if (divisor_ == 1) {
+        text = Digits(multiple);
+    } else {
+        // multiple / divisor as a decimal: its whole part, then the digits of its fraction up to a
+        // last digit 1 where the division leaves a remainder. The value x = (multiple / N) 10^e, if it
+        // is no midpoint between two doubles of its binade [2^(E-1), 2^E), lies at least
+        // 2^(E-53) / (N 10^max(0,-e)) from every one (the distance times that denominator is a
+        // nonzero whole multiple of 2^(E-53)); the digits stop where what they leave out,
+        // below 10^(e-f), is smaller than that, so the text and x round alike. A quotient with a
+        // finite decimal expansion (a midpoint among them) ends within 30 digits, N being below 2^30:
+        // the division reaches its end, and the text is exact.
+        const WideInteger divisor = static_cast<WideInteger>(divisor_);
+        const bool negative = multiple < 0;
+        const WideInteger magnitude = negative ? -multiple : multiple;
+        if (negative) text += '-';
+        AppendDecimal(magnitude / divisor, text);
+        WideInteger rest = magnitude % divisor;
+        int binade = 0;
+        std::frexp(static_cast<double>(magnitude) / static_cast<double>(divisor_) * std::pow(10.0, exponent_), &binade);
+        const int fractionDigits = std::max(32, std::max(exponent_, 0) + 10 + static_cast<int>((54 - binade) * 0.30103) + 4);
+        text += '.';
+        for (int i = 0; i < fractionDigits && rest != 0; ++i) {
+            rest *= 10;
+            text += static_cast<char>('0' + static_cast<int>(rest / divisor));
+            rest %= divisor;
+        }
+        text += rest != 0 ? '1' : '0';
+    }
+    text += 'e';
+    text += std::to_string(exponent_);
     double value = 0.0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc()) return std::nullopt;

@@ -39,7 +39,8 @@ that parallel, tab-separated.
 Input, one of:
   LATITUDE...               latitudes on the command line
   --from A --to B --step S  a table from A to B; B is included when it lies on
-                            the grid, and each latitude is exact: 0.1, 0.2, 0.3
+                            the grid, and each latitude is exact: 0.1, 0.2, 0.3;
+                            S may be a fraction: 1/120
   -i, --input-file FILE     the lines of FILE, one latitude each; '-' is
                             standard input, which is read when nothing is given
 Latitudes from -90 to 90: decimal degrees (52.5, -33.87, 5.25e1) or degrees,
@@ -59,6 +60,25 @@ Lines of a table file:
                             --column every line is a record unless C is given
   --header                  write a header line; with --column, the first line
                             of each input is its header
+
+Other quantities, in place of psi and z:
+  --band                    the area of the band between two parallels, in
+                            square metres: two latitudes a line (two fields;
+                            fields N and N+1 with --column N), arguments in
+                            pairs, or the rows of a table, each band from one
+                            row to the next; negative where the second
+                            latitude lies south of the first
+  --longitude-step W        with a band, the area of its cell of W degrees of
+                            longitude (0 < W <= 360, or a fraction: 1/120): a
+                            grid's row areas
+  --authalic                psi and z and the authalic latitude xi in degrees,
+                            the latitude of the sphere of the same surface at
+                            which its zone has the same share
+  --inverse-authalic        the latitude of each authalic latitude
+  --from-area               the latitude of each zone area in square metres
+                            (from -z(90) to z(90)): lines or arguments
+Each result is the exact value rounded, as psi and z are: a band is never the
+difference of two rounded zones.
 
 Numbers:
   --digits N                N significant digits (1 to 17); without it, the
@@ -102,7 +122,7 @@ Eingabe, eine von:
   BREITE...                 Breiten auf der Befehlszeile
   --from A --to B --step S  eine Tabelle von A bis B; B gehört dazu, wenn es auf
                             dem Raster liegt, und jede Breite ist exakt:
-                            0.1, 0.2, 0.3
+                            0.1, 0.2, 0.3; S darf ein Bruch sein: 1/120
   -i, --input-file DATEI    die Zeilen von DATEI, je eine Breite; '-' ist die
                             Standardeingabe, die gelesen wird, wenn nichts
                             angegeben ist
@@ -125,6 +145,26 @@ Zeilen einer Tabellendatei:
                             Datensatz
   --header                  eine Kopfzeile schreiben; mit --column ist die erste
                             Zeile jeder Eingabe ihre Kopfzeile
+
+Andere Größen statt psi und z:
+  --band                    die Fläche des Streifens zwischen zwei
+                            Breitenkreisen in Quadratmetern: zwei Breiten je
+                            Zeile (zwei Felder; mit --column N die Felder N
+                            und N+1), Argumente paarweise oder die Zeilen einer
+                            Tabelle, jeder Streifen von einer Zeile zur
+                            nächsten; negativ, wenn die zweite Breite südlich
+                            der ersten liegt
+  --longitude-step W        mit einem Streifen die Fläche seiner Zelle von W
+                            Grad Länge (0 < W <= 360 oder ein Bruch: 1/120):
+                            die Zeilenflächen eines Rasters
+  --authalic                psi und z und die authalische Breite xi in Grad,
+                            die Breite der Kugel gleicher Oberfläche, bei der
+                            ihre Zone denselben Anteil hat
+  --inverse-authalic        die Breite zu jeder authalischen Breite
+  --from-area               die Breite zu jeder Zonenfläche in Quadratmetern
+                            (von -z(90) bis z(90)): Zeilen oder Argumente
+Jedes Ergebnis ist der exakte Wert, gerundet wie psi und z: ein Streifen ist nie
+die Differenz zweier gerundeter Zonen.
 
 Zahlen:
   --digits N                N signifikante Stellen (1 bis 17); ohne die Option

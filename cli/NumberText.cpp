@@ -13,6 +13,21 @@ std::optional<double> NumberText::ReadFinite(std::string_view text) {
     return value;
 }
 
+std::optional<double> NumberText::ReadDecimal(std::string_view text, std::string_view decimalSeparator) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+    if (decimalSeparator == ".") return ReadFinite(text);
+    if (text.find('.') != std::string_view::npos) return std::nullopt;
+    const std::size_t separator = text.find(decimalSeparator);
+    if (separator == std::string_view::npos) return ReadFinite(text);
+    std::string written(text.substr(0, separator));
+    written += '.';
+    written += text.substr(separator + decimalSeparator.size());
+    return ReadFinite(written);
+}
+
 NumberText::NumberText(int digits, std::string decimalSeparator)
     : digits_(digits), separator_(std::move(decimalSeparator)), fullStop_(separator_ == ".") {}
 

@@ -37,6 +37,9 @@ public:
     // The finite double that the whole of text denotes in the C syntax ("52.5", "-1e3", with a
     // full stop); nothing for any other text, an infinity, NaN or a number beyond the doubles.
     static std::optional<double> ReadFinite(std::string_view text);
+    // The same with decimalSeparator in place of the full stop (which is then no separator), blanks
+    // around it and a leading "+" allowed: a number of a line or an option ("2,5E+14" with --locale).
+    static std::optional<double> ReadDecimal(std::string_view text, std::string_view decimalSeparator);
 
 private:
     void Localized(std::size_t start, std::string& out) const;

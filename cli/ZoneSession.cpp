@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "cli/DelimitedRecord.h"
@@ -102,15 +104,52 @@ int ZoneSession::Run() {
 
 int ZoneSession::Latitudes() {
     WriteHeader();
+    if (settings_.quantity == ZoneSettings::Quantity::kBand) {
+        // The arguments in pairs, each the two parallels of a band; a pair is named by its first.
+        for (std::size_t i = 0; i + 1 < settings_.latitudes.size(); i += 2) {
+            const Place place{Place::kArgument, i + 1};
+            std::string record;
+            DelimitedRecord::AppendField(settings_.latitudes[i], delimiter_, record);
+            record += delimiter_;
+            DelimitedRecord::AppendField(settings_.latitudes[i + 1], delimiter_, record);
+            double phi[2];
+            bool ok = true;
+            for (int k = 0; k < 2 && ok; ++k) {
+                const std::string& text = settings_.latitudes[i + static_cast<std::size_t>(k)];
+                const LatitudeText::Result latitude = reader_.Read(text);
+                if (!latitude.ok()) {
+                    Bad(place, MessageText::Quoted(text) + " is not a latitude: " + latitude.error, record, true);
+                    ok = false;
+                }
+                phi[k] = latitude.degrees;
+            }
+            if (ok) BandRow(phi[0], phi[1], place, record, false);
+        }
+        out_.Flush();
+        return status_;
+    }
     for (std::size_t i = 0; i < settings_.latitudes.size(); ++i) {
         const std::string& text = settings_.latitudes[i];
         const Place place{Place::kArgument, i + 1};
+        if (settings_.quantity == ZoneSettings::Quantity::kLatitudeOfArea) {
+            const std::optional<double> area = NumberText::ReadDecimal(text, settings_.decimalSeparator);
+            if (!area) {
+                Bad(place, MessageText::Quoted(text) + " is not a zone area in square metres", text);
+            } else {
+                InverseRow(*area, place, text);
+            }
+            continue;
+        }
         const LatitudeText::Result latitude = reader_.Read(text);
         if (!latitude.ok()) {
             Bad(place, MessageText::Quoted(text) + " is not a latitude: " + latitude.error, text);
             continue;
         }
-        Row(latitude.degrees, place, text);
+        if (settings_.quantity == ZoneSettings::Quantity::kZone) {
+            Row(latitude.degrees, place, text);
+        } else {
+            InverseRow(latitude.degrees, place, text);
+        }
     }
     out_.Flush();
     return status_;
@@ -119,8 +158,19 @@ int ZoneSession::Latitudes() {
 int ZoneSession::Table() {
     WriteHeader();
     const DecimalGrid& grid = *settings_.table;
-    for (std::uint64_t row = 0; row < grid.Rows(); ++row) {
-        Row(grid.At(row), Place{Place::kRow, row + 1}, {});
+    if (settings_.quantity == ZoneSettings::Quantity::kBand) {
+        // The bands between neighbouring parallels of the grid: a grid's row areas.
+        for (std::uint64_t row = 0; row + 1 < grid.Rows(); ++row) {
+            BandRow(grid.At(row), grid.At(row + 1), Place{Place::kRow, row + 1}, {}, false);
+        }
+    } else {
+        for (std::uint64_t row = 0; row < grid.Rows(); ++row) {
+            if (settings_.quantity == ZoneSettings::Quantity::kZone) {
+                Row(grid.At(row), Place{Place::kRow, row + 1}, {});
+            } else {
+                InverseRow(grid.At(row), Place{Place::kRow, row + 1}, {});
+            }
+        }
     }
     out_.Flush();
     return status_;
@@ -150,14 +200,56 @@ int ZoneSession::Files() {
     return status_;
 }
 
+// The names of the columns that the run computes, each after a delimiter: the ones added to a
+// record with --column, and the last ones of a header.
+std::string ZoneSession::HeaderNames() const {
+    std::string names;
+    auto add = [&](const char* name) {
+        names += delimiter_;
+        names += name;
+    };
+    switch (settings_.quantity) {
+        case ZoneSettings::Quantity::kZone:
+            add("psi_deg");
+            add("z_m2");
+            if (settings_.authalic) add("xi_deg");
+            break;
+        case ZoneSettings::Quantity::kBand:
+            add(settings_.longitudeStep ? "cell_m2" : "band_m2");
+            break;
+        case ZoneSettings::Quantity::kInverseAuthalic:
+        case ZoneSettings::Quantity::kLatitudeOfArea:
+            add("phi_deg");
+            break;
+    }
+    return names;
+}
+
+int ZoneSession::ResultCells() const {
+    if (settings_.quantity == ZoneSettings::Quantity::kZone) return settings_.authalic ? 3 : 2;
+    return 1;
+}
+
 void ZoneSession::WriteHeader() {
     if (!settings_.header) return;
     std::string& text = out_.Text();
-    text += "phi_deg";
-    text += delimiter_;
-    text += "psi_deg";
-    text += delimiter_;
-    text += "z_m2";
+    switch (settings_.quantity) {
+        case ZoneSettings::Quantity::kZone:
+            text += "phi_deg";
+            break;
+        case ZoneSettings::Quantity::kBand:
+            text += "phi1_deg";
+            text += delimiter_;
+            text += "phi2_deg";
+            break;
+        case ZoneSettings::Quantity::kInverseAuthalic:
+            text += "xi_deg";
+            break;
+        case ZoneSettings::Quantity::kLatitudeOfArea:
+            text += "z_m2";
+            break;
+    }
+    text += HeaderNames();
     out_.EndLine();
 }
 
@@ -208,29 +300,73 @@ void ZoneSession::Lines(const std::string& name, int descriptor) {
                 headerWritten_ = true;
                 std::string& out = out_.Text();
                 out.append(text);
-                out += delimiter_;
-                out += "psi_deg";
-                out += delimiter_;
-                out += "z_m2";
+                out += HeaderNames();
                 out_.EndLine();
             }
             continue;
         }
-        std::string_view latitudeText = text;
-        if (settings_.column) {
-            const std::string problem = DelimitedRecord::Field(text, delimiter_, settings_.column - 1, field_);
+        Record(where, text);
+    }
+}
+
+// One line of a file that is no comment: its latitude (or two, or its area) read and computed.
+void ZoneSession::Record(const Place& where, std::string_view text) {
+    using Quantity = ZoneSettings::Quantity;
+    if (settings_.quantity == Quantity::kBand) {
+        // The two parallels: the two fields of the line, or fields N and N + 1 with --column N.
+        const std::size_t first = settings_.column ? settings_.column - 1 : 0;
+        double phi[2];
+        for (std::size_t k = 0; k < 2; ++k) {
+            const std::string problem = DelimitedRecord::Field(text, delimiter_, first + k, field_);
             if (!problem.empty()) {
-                Bad(where, "the line has no latitude in field " + std::to_string(settings_.column) + ": " + problem, text);
-                continue;
+                Bad(where, "the line has no latitude in field " + std::to_string(first + k + 1) + ": " + problem, text, true);
+                return;
             }
-            latitudeText = field_;
+            const LatitudeText::Result latitude = reader_.Read(field_);
+            if (!latitude.ok()) {
+                Bad(where, MessageText::Quoted(field_) + " is not a latitude: " + latitude.error, text, true);
+                return;
+            }
+            phi[k] = latitude.degrees;
         }
-        const LatitudeText::Result latitude = reader_.Read(latitudeText);
-        if (!latitude.ok()) {
-            Bad(where, MessageText::Quoted(latitudeText) + " is not a latitude: " + latitude.error, text);
-            continue;
+        if (!settings_.column) {
+            std::string extra;
+            if (DelimitedRecord::Field(text, delimiter_, 2, extra).empty()) {
+                Bad(where, "the line has more than the two latitudes of a band: use --column to take two fields of it", text, true);
+                return;
+            }
         }
+        BandRow(phi[0], phi[1], where, text, true);
+        return;
+    }
+    std::string_view valueText = text;
+    const char* what = settings_.quantity == Quantity::kLatitudeOfArea ? "zone area" : "latitude";
+    if (settings_.column) {
+        const std::string problem = DelimitedRecord::Field(text, delimiter_, settings_.column - 1, field_);
+        if (!problem.empty()) {
+            Bad(where, std::string("the line has no ") + what + " in field " + std::to_string(settings_.column) + ": " + problem, text);
+            return;
+        }
+        valueText = field_;
+    }
+    if (settings_.quantity == Quantity::kLatitudeOfArea) {
+        const std::optional<double> area = NumberText::ReadDecimal(valueText, settings_.decimalSeparator);
+        if (!area) {
+            Bad(where, MessageText::Quoted(valueText) + " is not a zone area in square metres", text);
+            return;
+        }
+        InverseRow(*area, where, text);
+        return;
+    }
+    const LatitudeText::Result latitude = reader_.Read(valueText);
+    if (!latitude.ok()) {
+        Bad(where, MessageText::Quoted(valueText) + " is not a latitude: " + latitude.error, text);
+        return;
+    }
+    if (settings_.quantity == Quantity::kZone) {
         Row(latitude.degrees, where, text);
+    } else {
+        InverseRow(latitude.degrees, where, text);
     }
 }
 
@@ -245,8 +381,10 @@ void ZoneSession::Row(double phi, const Place& where, std::string_view text) {
         return;
     }
     ZoneResult result;
+    ZoneValue xi;
     try {
         result = zone_.Calculate(phi, numbers_.ResultDigits());
+        if (settings_.authalic) xi = zone_.AuthalicLatitude(phi, numbers_.ResultDigits());
     } catch (const FloatingPointError& error) {
         std::string shown;
         numbers_.Append(phi, shown);
@@ -269,7 +407,82 @@ void ZoneSession::Row(double phi, const Place& where, std::string_view text) {
         out += delimiter_;
         Number(result.z, out);
     }
+    if (settings_.authalic) {
+        out += delimiter_;
+        Result(xi, out);
+    }
     out_.EndLine();
+}
+
+// A band's line: the two parallels (or the record that holds them) and the band's area, or the
+// cell's of the run's longitude step.
+void ZoneSession::BandRow(double phi1, double phi2, const Place& where, std::string_view text, bool record) {
+    for (const double phi : {phi1, phi2}) {
+        if (!(std::fabs(phi) <= 90.0)) {
+            std::string shown;
+            numbers_.Append(phi, shown);
+            Bad(where, shown + " is beyond the poles (-90 to 90)", text, true);
+            return;
+        }
+    }
+    const int digits = numbers_.ResultDigits();
+    const ZoneValue area = settings_.longitudeStep ? zone_.CellArea(phi1, phi2, 0.0, *settings_.longitudeStep, digits)
+                                                   : zone_.BandArea(phi1, phi2, digits);
+    std::string& out = out_.Text();
+    if (record) {
+        out.append(text);
+    } else {
+        Number(phi1, out);
+        out += delimiter_;
+        Number(phi2, out);
+    }
+    out += delimiter_;
+    Result(area, out);
+    out_.EndLine();
+}
+
+// The latitude of an authalic latitude or of a zone area: the value (or its record) and phi.
+void ZoneSession::InverseRow(double value, const Place& where, std::string_view text) {
+    const int digits = numbers_.ResultDigits();
+    ZoneValue phi;
+    if (settings_.quantity == ZoneSettings::Quantity::kInverseAuthalic) {
+        if (!(std::fabs(value) <= 90.0)) {
+            std::string shown;
+            numbers_.Append(value, shown);
+            Bad(where, shown + " is beyond the poles (-90 to 90)", text);
+            return;
+        }
+        phi = zone_.InverseAuthalicLatitude(value, digits);
+    } else {
+        const double polar = zone_.Calculate(90.0, 0).z;
+        try {
+            phi = zone_.LatitudeOfZoneArea(value, digits);
+        } catch (const std::invalid_argument&) {
+            std::string shown, pole;
+            numbers_.Append(value, shown);
+            numbers_.Append(polar, pole);
+            Bad(where, shown + " is beyond the zone area of the pole, " + pole + " m2", text);
+            return;
+        }
+    }
+    std::string& out = out_.Text();
+    if (settings_.column) {
+        out.append(text);
+    } else {
+        Number(value, out);
+    }
+    out += delimiter_;
+    Result(phi, out);
+    out_.EndLine();
+}
+
+// A result's text where the computation rounds the texts, its double's otherwise.
+void ZoneSession::Result(const ZoneValue& value, std::string& out) {
+    if (numbers_.ResultDigits() > 0) {
+        Number(value.text, out);
+    } else {
+        Number(value.value, out);
+    }
 }
 
 // A double's text, or a result's (its exact value rounded), quoted where the decimal separator is
@@ -288,19 +501,18 @@ void ZoneSession::Number(const Value& value, std::string& out) {
 // A line that gives no result: named on standard error, and in its place in the output its own
 // text with empty cells (the whole line when it is a record with its fields, that is with
 // --column).
-void ZoneSession::Bad(const Place& where, const std::string& message, std::string_view text) {
+void ZoneSession::Bad(const Place& where, const std::string& message, std::string_view text, bool record) {
     status_ = kLineFailed;
     if (settings_.strict) out_.Flush();  // what came before the line, then the message
     MessageText::Say(where.Text() + ": " + message);
     if (settings_.strict) throw Stop{kLineFailed};
     std::string& out = out_.Text();
-    if (settings_.column != 0) {
+    if (record || settings_.column != 0) {
         out.append(text);
     } else {
         DelimitedRecord::AppendField(text, delimiter_, out);
     }
-    out += delimiter_;
-    out += delimiter_;
+    for (int cell = 0; cell < ResultCells(); ++cell) out += delimiter_;
     out_.EndLine();
 }
 

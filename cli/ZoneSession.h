@@ -40,10 +40,18 @@ private:
     void Lines(const std::string& name, int descriptor);
     void WriteHeader();
     bool IsComment(std::string_view line) const;
+    void Record(const Place& where, std::string_view text);
+    std::string HeaderNames() const;
     void Row(double phi, const Place& where, std::string_view text);
+    void BandRow(double phi1, double phi2, const Place& where, std::string_view text, bool record);
+    void InverseRow(double value, const Place& where, std::string_view text);
+    void Result(const ZoneValue& value, std::string& out);
     template <typename Value>
     void Number(const Value& value, std::string& out);
-    void Bad(const Place& where, const std::string& message, std::string_view text);
+    // record: text is the whole record with its fields (with --column, and a band's line or
+    // arguments), copied as it is; otherwise one field.
+    void Bad(const Place& where, const std::string& message, std::string_view text, bool record = false);
+    int ResultCells() const;
 
     const ZoneSettings& settings_;
     ZoneCalculation zone_;

@@ -1,5 +1,6 @@
 #include "cli/ZoneSettings.h"
 
+#include <cmath>
 #include <cstdint>
 #include <stdexcept>
 #include <string_view>
@@ -34,6 +35,11 @@ struct Given {
     std::string semiMajorAxis;
     std::string flattening;
     bool strict = false;
+    bool band = false;
+    std::string longitudeStep;
+    bool authalic = false;
+    bool inverseAuthalic = false;
+    bool fromArea = false;
     bool help = false;
     bool version = false;
 };
@@ -113,6 +119,11 @@ int ZoneOptions::Read(const std::vector<std::string>& arguments, ZoneSettings& s
     CLI::Option* axis = app.add_option("-a,--semi-major-axis", given.semiMajorAxis);
     CLI::Option* flattening = app.add_option("-f,--flattening", given.flattening);
     app.add_flag("--strict", given.strict);
+    CLI::Option* band = app.add_flag("--band", given.band);
+    CLI::Option* longitudeStep = app.add_option("--longitude-step", given.longitudeStep);
+    CLI::Option* authalic = app.add_flag("--authalic", given.authalic);
+    CLI::Option* inverseAuthalic = app.add_flag("--inverse-authalic", given.inverseAuthalic);
+    CLI::Option* fromArea = app.add_flag("--from-area", given.fromArea);
 
     from->needs(to, step);
     to->needs(from, step);
@@ -122,6 +133,14 @@ int ZoneOptions::Read(const std::vector<std::string>& arguments, ZoneSettings& s
     column->excludes(latitudes, from);
     axis->needs(flattening)->excludes(ellipsoid);
     flattening->needs(axis);
+    // One quantity a run: psi and z (with the authalic latitude or not), bands or cells, or one of
+    // the inverses. A table of zone areas would need a grid beyond the poles' range of latitudes:
+    // areas come from lines and arguments.
+    band->excludes(authalic, inverseAuthalic, fromArea);
+    longitudeStep->excludes(authalic, inverseAuthalic, fromArea);
+    authalic->excludes(inverseAuthalic, fromArea);
+    inverseAuthalic->excludes(fromArea);
+    fromArea->excludes(from);
 
     // The first argument is the program's name, when there is one: a program may be started with
     // none at all.
@@ -199,12 +218,42 @@ int ZoneOptions::Read(const std::vector<std::string>& arguments, ZoneSettings& s
         settings.decimalSeparator = Utf8Text::FromUtf16(modTarvik::DecimalSeparator);
     }
 
+    using Quantity = ZoneSettings::Quantity;
+    settings.authalic = given.authalic;
+    if (given.band || longitudeStep->count() > 0) settings.quantity = Quantity::kBand;
+    if (given.inverseAuthalic) settings.quantity = Quantity::kInverseAuthalic;
+    if (given.fromArea) settings.quantity = Quantity::kLatitudeOfArea;
+    if (longitudeStep->count() > 0) {
+        // The width of the cells in longitude, read as a latitude is (the double nearest the
+        // decimal, with the decimal separator of the run): 0 < width <= 360.
+        std::optional<double> width = NumberText::ReadDecimal(given.longitudeStep, settings.decimalSeparator);
+        // Or a whole number over one, "1/120": both exact as doubles, their quotient rounded once.
+        if (const std::size_t slash = given.longitudeStep.find('/'); !width && slash != std::string::npos) {
+            const std::optional<double> top = NumberText::ReadFinite(std::string_view(given.longitudeStep).substr(0, slash));
+            const std::optional<double> bottom = NumberText::ReadFinite(std::string_view(given.longitudeStep).substr(slash + 1));
+            const auto whole = [](const std::optional<double>& x) { return x && *x >= 1.0 && *x <= 0x1p53 && std::floor(*x) == *x; };
+            if (whole(top) && whole(bottom)) width = *top / *bottom;
+        }
+        if (!width || !(*width > 0.0 && *width <= 360.0)) {
+            return Usage("--longitude-step " + MessageText::Quoted(given.longitudeStep) +
+                         " is no width of longitude above 0 and at most 360 degrees");
+        }
+        settings.longitudeStep = *width;
+    }
+    if (settings.quantity == Quantity::kBand && given.latitudes.size() % 2 != 0) {
+        return Usage("--band takes the latitudes in pairs, the two parallels of each band: " +
+                     std::to_string(given.latitudes.size()) + " were given");
+    }
+
     settings.latitudes = std::move(given.latitudes);
     settings.files = std::move(given.files);
     if (from->count() > 0) {
         DecimalGrid grid;
         const std::string problem = grid.Set(given.from, given.to, given.step, settings.decimalSeparator, given.maxRows);
         if (!problem.empty()) return Usage(problem);
+        if (settings.quantity == Quantity::kBand && grid.Rows() < 2) {
+            return Usage("a table of bands needs two parallels at least: --from and --to give one");
+        }
         settings.table = grid;
     }
     return 0;

@@ -30,6 +30,14 @@ struct ZoneSettings {
     std::optional<char> comment;
     bool header = false;
 
+    // What each line computes: psi and z of a latitude (and, with --authalic, its authalic
+    // latitude), the area of the band between two latitudes (of the cell of longitudeStep degrees
+    // when one is given), the latitude of an authalic latitude, or the latitude of a zone area.
+    enum class Quantity { kZone, kBand, kInverseAuthalic, kLatitudeOfArea };
+    Quantity quantity = Quantity::kZone;
+    bool authalic = false;
+    std::optional<double> longitudeStep;
+
     int digits = NumberText::kShortest;
     std::string decimalSeparator = ".";  // UTF-8
     EllipsoidDefinition ellipsoid = ZoneCalculation::BesselDefinition();

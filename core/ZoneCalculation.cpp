@@ -16,6 +16,7 @@
 #include "core/crmath/Kernels.h"
 #include "core/crmath/Natural.h"
 #include "core/crmath/Reduction.h"
+#include "core/ZoneConstants.h"
 
 namespace tarvik {
 
@@ -145,16 +146,6 @@ struct Angle {
 
 }  // namespace
 
-struct ZoneCalculation::Constants {
-    // Exact (to 512 bits): e^2, 1 - e^2 = (1 - f)^2, e, pi b^2, pi/180 and 180/pi.
-    BigFloat e2, n1, e, k, degree, radian;
-    // The same as pairs, and 2 (n + 1)/(2 n + 1) for n = 1 to 4, for the quick evaluation.
-    DD e2Pair, n1Pair, kPair, degreePair, radianPair, halfPiPair;
-    DD series[5];
-    bool quick = false;
-    // The flattening as a ratio of whole numbers, f = fTop / fBottom, exact as it was written.
-    Natural fTop, fBottom;
-};
 
 ZoneCalculation::ZoneCalculation(const EllipsoidDefinition& definition) : constants_(std::make_unique<Constants>()) {
     Constants& c = *constants_;
@@ -183,6 +174,8 @@ ZoneCalculation::ZoneCalculation(const EllipsoidDefinition& definition) : consta
         c.series[n] = ToPair(BigFloat::FromInteger(static_cast<std::uint64_t>(2 * n + 2)) /
                              BigFloat::FromInteger(static_cast<std::uint64_t>(2 * n + 1)));
     }
+    c.polar = PolarZone(c);
+    c.polarPair = ToPair(c.polar);
     c.quick = c.e2Pair.hi <= kLargestQuickE2 && c.kPair.hi > 0x1p-400 && c.kPair.hi < 0x1p400;
 }
 
@@ -425,6 +418,14 @@ private:
 };
 
 }  // namespace
+
+DD NearestPair(const BigFloat& x) { return ToPair(x); }
+
+bool RoundPairToDecimal(DD y, int digits, double bound, DecimalDigits& text) {
+    // RoundToDecimal takes a normal y.
+    if (!(y.hi >= 0x1p-1000 && y.hi < 0x1p1000)) return false;
+    return RoundToDecimal(y, digits, bound, text);
+}
 
 ZoneResult ZoneCalculation::Calculate(double phi, int digits) const {
     const Constants& c = *constants_;

@@ -25,6 +25,13 @@ struct ZoneResult {
     DecimalDigits zText;
 };
 
+// One derived quantity: the double nearest its exact value, and the text of that value rounded to
+// the digits asked for (half away from zero; the default "0" where none were asked for).
+struct ZoneValue {
+    double value = 0.0;
+    DecimalDigits text;
+};
+
 // The geocentric latitude psi and the zone area z of one ellipsoid, as the exact values of
 //   tan psi = (1 - e^2) tan phi,
 //   z = pi b^2 (sin phi / (1 - e^2 sin^2 phi) + atanh(e sin phi) / e),
@@ -61,6 +68,26 @@ public:
     // after the product of the degree-to-radian conversion), and for a z beyond the largest double
     // (an overflow, after the final product).
     ZoneResult Calculate(double phi, int digits) const;
+
+    // The quantities derived from the zone area z(phi), each the double nearest the exact value of
+    // its definition at the doubles given (latitudes and longitudes in degrees, -90 to 90), with a
+    // text of `digits` significant digits (1 to 15; 0 for none). Each throws std::invalid_argument,
+    // naming the value, for an argument out of its range (NaN included).
+    //
+    // The area between the parallels phi1 and phi2, z(phi2) - z(phi1), square metres: negative
+    // where phi2 < phi1, 0 where they are equal.
+    ZoneValue BandArea(double phi1, double phi2, int digits) const;
+    // The area of the cell phi1..phi2 x lambda1..lambda2: the band's area times
+    // (lambda2 - lambda1)/360, the difference of the longitudes taken exactly; it must lie in
+    // (0, 360].
+    ZoneValue CellArea(double phi1, double phi2, double lambda1, double lambda2, int digits) const;
+    // The authalic latitude xi of phi, degrees: the latitude of the sphere of the ellipsoid's
+    // surface at which the sphere's zone is the same share of its half, sin xi = z(phi) / z(90).
+    ZoneValue AuthalicLatitude(double phi, int digits) const;
+    // Its inverse: the latitude phi, degrees, whose authalic latitude is xi (-90 to 90).
+    ZoneValue InverseAuthalicLatitude(double xi, int digits) const;
+    // The latitude phi, degrees, whose zone area z(phi) is z; |z| must not exceed z(90).
+    ZoneValue LatitudeOfZoneArea(double z, int digits) const;
 
     // How many calculations took the exact evaluation since the program started (for the
     // benchmarks).

@@ -32,6 +32,37 @@ TEST(DecimalGrid, EachLatitudeIsTheDecimalNotASumOfDoubles) {
     // What the grid avoids: 0.1 + 0.1 + 0.1 is 0.30000000000000004 in doubles, not 0.3.
 }
 
+// A step of a decimal over a whole number: each row the double nearest its exact multiple, which
+// for whole multiples of 1/N is the division of the two whole numbers, rounded once by IEEE
+// arithmetic; 90 itself on the grid.
+TEST(DecimalGrid, FractionStepsGiveTheNearestDoubleOfEachMultiple) {
+    DecimalGrid grid;
+    ASSERT_EQ(grid.Set("-90", "90", "1/120", ".", 100000), "");
+    ASSERT_EQ(grid.Rows(), 21601u);
+    for (std::uint64_t row = 0; row < grid.Rows(); ++row) {
+        ASSERT_EQ(grid.At(row), static_cast<double>(static_cast<long>(row) - 10800) / 120.0) << row;
+    }
+    DecimalGrid thirds;
+    ASSERT_EQ(thirds.Set("0.5", "1", "0.1/3", ".", 1000), "");
+    EXPECT_EQ(thirds.Rows(), 16u);
+    EXPECT_EQ(thirds.At(1), 8.0 / 15.0);  // (1.5 + 0.1) / 3 = 8/15, rounded once
+    EXPECT_EQ(thirds.At(15), 1.0);
+    for (const char* bad : {"1/0", "1/", "1/x", "1/-3", "1/3.5", "1/2000000000"}) {
+        EXPECT_NE(grid.Set("0", "1", bad, ".", 1000), "") << bad;
+    }
+}
+
+TEST(NumberText, ReadDecimalTakesTheRunsSeparator) {
+    EXPECT_EQ(NumberText::ReadDecimal("2.5E+14", "."), 2.5e14);
+    EXPECT_EQ(NumberText::ReadDecimal(" +1e14\t", "."), 1e14);
+    EXPECT_EQ(NumberText::ReadDecimal("-3", "."), -3.0);
+    EXPECT_EQ(NumberText::ReadDecimal("2,5E+14", ","), 2.5e14);
+    for (const char* bad : {"", "2,5", "++1", "1e400", "nan", "inf", "1 2", "0x10"}) {
+        EXPECT_FALSE(NumberText::ReadDecimal(bad, ".")) << bad;
+    }
+    EXPECT_FALSE(NumberText::ReadDecimal("2.5", ","));  // the full stop is no separator then
+}
+
 TEST(DecimalGrid, RowsUpToTheEndWhereItLiesOnTheGrid) {
     struct Case {
         const char* from;

@@ -98,6 +98,44 @@ zone -i empty.txt
 expect "empty: status" 0 "$status"
 expect "empty: output" "" "$out"
 
+# The other quantities, each the exact value rounded (the values from MPFR, tests/support/MpfrAreas.h):
+# a band and its reverse, whose hand-made difference z(60.0001) - z(60) would be 223750512.90625.
+zone --band --header 60 60.0001 60.0001 60
+expect "band: lines" $'phi1_deg\tphi2_deg\tband_m2\n60\t60.0001\t223750512.90712214\n60.0001\t60\t-223750512.90712214' "$out"
+zone --band --digits 15 60 60.0001
+expect "band: 15 digits" $'60\t60.0001\t223750512.907122' "$out"
+# A grid's row areas: the neighbouring parallels of a table of 1/120 degree, each the double nearest
+# its multiple of 1/120, one cell of 1/120 degree of longitude each.
+zone --from -90 --to 90 --step 1/120 --longitude-step 1/120 --header
+expect "grid rows: status" 0 "$status"
+expect "grid rows: count" 21601 "$(wc -l <<<"$out" | tr -d ' ')"
+expect "grid rows: header" $'phi1_deg\tphi2_deg\tcell_m2' "$(sed -n 1p <<<"$out")"
+expect "grid rows: at the equator" $'0\t0.008333333333333333\t854615.5868120514' "$(sed -n 10802p <<<"$out")"
+expect "grid rows: mirrored" "$(sed -n 10802p <<<"$out" | cut -f 3)" "$(sed -n 10801p <<<"$out" | cut -f 3)"
+# A survey file of cells, a band in fields 2 and 3 of each record: a comma that is no decimal
+# separator here and a parallel beyond the pole keep their places, named.
+zone -i "$data/cells.csv" --csv --band --column 2 --longitude-step 1/120 --header
+expect "cells file: status" 1 "$status"
+expect "cells file: lines" $'cell,south,north,note,cell_m2\nA,52,52.5,city,31656157.636564557\nB,"52,5",53,comma,\nC,89.99,90,pole,90.70185033906941\nD,-1e-9,1e-9,equator,0.20510774153872738\nE,45,91,beyond,' "$out"
+expect "cells file: messages" $'tarvik-zone: '"$data"$'/cells.csv:3: "52,5" is not a latitude: "," is not the decimal separator "."\ntarvik-zone: '"$data"$'/cells.csv:6: 91 is beyond the poles (-90 to 90)' "$err"
+printf '10\t20\n30\t40\t50\n5\n' >bands.txt
+zone --band -i bands.txt
+expect "band lines: status" 1 "$status"
+expect "band lines: every line in its place" $'10\t20\t42778685649445.74\n30\t40\t50\t\n5\t' "$out"
+[[ "$err" == *"bands.txt:2: the line has more than the two latitudes of a band"* ]] || fail "band lines: [$err]"
+# The authalic latitude as a column, and the inverses.
+zone --authalic --header 45 -30
+expect "authalic: lines" $'phi_deg\tpsi_deg\tz_m2\txi_deg\n45\t44.80815380823915\t179891848397839.56\t44.872087647824145\n-30\t-29.834133857331548\t-127060922757092.05\t-29.88932962676182' "$out"
+zone --inverse-authalic --header 44.8717 90 "30 N"
+expect "inverse authalic: lines" $'xi_deg\tphi_deg\n44.8717\t44.99961234887982\n90\t90\n30\t30.110917636644363' "$out"
+printf 'z\n1e14\n-2.5e14\n3e14\nmuch\n' >areas.txt
+zone --from-area -i areas.txt --column 1 --header
+expect "from area: status" 1 "$status"
+expect "from area: lines" $'z,phi_deg\n1e14\t23.183592105745976\n-2.5e14\t-78.71189965603365\n3e14\t\nmuch\t' "$(sed '1s/\t/,/' <<<"$out")"
+expect "from area: messages" $'tarvik-zone: areas.txt:4: 3E+14 is beyond the zone area of the pole, 254975357060718.78 m2\ntarvik-zone: areas.txt:5: "much" is not a zone area in square metres' "$err"
+ZONE_ENV=LC_ALL=de_DE.UTF-8 zone --from-area --locale --digits 5 1,5E+14
+expect "from area: decimal comma" $'1,5E+14\t36,158' "$out"
+
 # Usage errors and files that cannot be read: status 2, no output.
 zone -i missing.txt -i lat.txt
 expect "missing file: status" 2 "$status"
@@ -105,7 +143,9 @@ expect "missing file: no output" "" "$out"
 [[ "$err" == "tarvik-zone: cannot open missing.txt: "* ]] || fail "missing file: message [$err]"
 for usage in "--from 0 --to 90 --step 0" "--from 0 --to 90 --step -1" "--column 2 45" "--digits 18 45" \
              "--ellipsoid clarke 45" "-a 6378137 -f 1.5 45" "-a 6378137 -f 0 45" "-a 6378137 -f 1/1 45" \
-             "-a 6378137 -f 1/0.5 45" "--bogus"; do
+             "-a 6378137 -f 1/0.5 45" "--bogus" "--band 1 2 3" "--band --from 0 --to 0 --step 1" \
+             "--longitude-step 0 1 2" "--longitude-step 361 1 2" "--longitude-step 1/0 1 2" "--band --authalic 1 2" \
+             "--from-area --from 0 --to 1 --step 1" "--inverse-authalic --from-area 1" "--from 0 --to 1 --step 1/x"; do
   read -ra words <<<"$usage"
   zone "${words[@]}"
   expect "usage error $usage" 2 "$status"

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <optional>
 #include <vector>
 
@@ -70,5 +72,45 @@ TEST(GeographicLibComparison, NamedEllipsoidsHaveTheirStandardsConstants) {
         const std::optional<tarvik::EllipsoidDefinition> definition = tarvik::Ellipsoids::ByName(row.name);
         ASSERT_TRUE(definition) << row.name;
         Compare(tarvik::ZoneCalculation(*definition), GeographicLib::Ellipsoid(row.a, row.f), row.name);
+    }
+}
+
+// The quantities derived from the zone area against GeographicLib's: the authalic latitude and its
+// inverse (Ellipsoid::AuthalicLatitude, InverseAuthalicLatitude) and the band between two
+// parallels as the authalic sphere's, (Area / 2) (sin xi2 - sin xi1), for bands wide enough that
+// GeographicLib's own difference keeps its digits (it lies within about 1e-15 of the exact values,
+// ours within half a unit).
+TEST(GeographicLibComparison, AuthalicLatitudeAndBands) {
+    for (const char* name : {"bessel", "grs80", "wgs84"}) {
+        const tarvik::EllipsoidDefinition definition = *tarvik::Ellipsoids::ByName(name);
+        const tarvik::ZoneCalculation zone(definition);
+        const double a = std::stod(definition.semiMajorAxis);
+        const std::string f = definition.flattening;
+        const double flattening = f.rfind("1/", 0) == 0 ? 1 / std::stod(f.substr(2)) : std::stod(f);
+        const GeographicLib::Ellipsoid reference(a, flattening);
+        for (const double phi : Latitudes()) {
+            const double xi = zone.AuthalicLatitude(phi, 0).value;
+            EXPECT_NEAR(xi, reference.AuthalicLatitude(phi), 1e-15 * std::fabs(xi)) << name << " phi = " << phi;
+            const double back = zone.InverseAuthalicLatitude(phi, 0).value;
+            EXPECT_NEAR(back, reference.InverseAuthalicLatitude(phi), 1e-15 * std::fabs(back)) << name << " xi = " << phi;
+        }
+        const double halfSurface = reference.Area() / 2.0;
+        EXPECT_NEAR(zone.BandArea(-90.0, 90.0, 0).value, reference.Area(), 1e-15 * reference.Area()) << name;
+        for (double phi1 = -90.0; phi1 < 90.0; phi1 += 7.5) {
+            for (const double width : {1.0, 7.5, 30.0}) {
+                const double phi2 = std::min(90.0, phi1 + width);
+                const double expected = halfSurface * (GeographicLib::Math::sind(reference.AuthalicLatitude(phi2)) -
+                                                       GeographicLib::Math::sind(reference.AuthalicLatitude(phi1)));
+                const double band = zone.BandArea(phi1, phi2, 0).value;
+                // GeographicLib's difference loses what its two terms share: 1e-15 of the larger.
+                const double allowance = 2e-15 * halfSurface;
+                EXPECT_NEAR(band, expected, allowance) << name << " " << phi1 << " to " << phi2;
+                // The latitude of the band's zone: phi back.
+                const double z = zone.Calculate(phi2, 0).z;
+                if (phi2 < 90.0) {
+                    EXPECT_NEAR(zone.LatitudeOfZoneArea(z, 0).value, phi2, 1e-14 * std::fabs(phi2) + 1e-300) << name;
+                }
+            }
+        }
     }
 }
