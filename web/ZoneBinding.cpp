@@ -124,8 +124,9 @@ int tarvik_latitude_of_zone_area(double z, int digits) {
 int tarvik_band_areas(const double* phi, double* area, int count, int cell, double lambda1, double lambda2) {
     const tarvik::ZoneCalculation& bessel = tarvik::ZoneCalculation::Bessel();
     if (cell != 0) {
-        // The longitudes alone, checked once for the whole table on an empty band.
-        if (Derived(0, [&](int d) { return bessel.CellArea(0.0, 0.0, lambda1, lambda2, d); }) != 0) return -1;
+        // The longitudes alone, checked once for the whole table on a band of two valid latitudes
+        // (not an empty one, which may be answered before the longitudes are looked at).
+        if (Derived(0, [&](int d) { return bessel.CellArea(0.0, 1.0, lambda1, lambda2, d); }) != 0) return -1;
     }
     int failed = 0;
     for (int i = 0; i + 1 < count; ++i) {
