@@ -38,6 +38,21 @@ export interface Zones {
   z: Float64Array;
 }
 
+/**
+ * One quantity derived from the zone area: the double nearest its exact value, and that exact value
+ * rounded to the digits asked for (half away from zero), in the layout of Zone's texts
+ * ("44.8720876478241", "3.8304e+12").
+ */
+export interface ZoneValue {
+  value: number;
+  text: string;
+}
+
+/** The digits of a text: 1 to 15 significant digits, 15 by default; RangeError for others. */
+export interface DigitsOption {
+  digits?: number;
+}
+
 export interface Tarvik {
   constants: Constants;
   /**
@@ -52,6 +67,43 @@ export interface Tarvik {
    * and for an argument that is no array of numbers (a string).
    */
   zoneMany(latitudes: Float64Array | ArrayLike<number>): Zones;
+  /**
+   * The area in square metres of the band between the parallels phi1 and phi2 (degrees, -90 to
+   * 90), z(phi2) - z(phi1) exactly, then rounded: negative where phi2 lies south of phi1, 0 where
+   * they are equal. Throws TypeError for an argument that is no number, RangeError naming the
+   * value for a latitude out of range (NaN included).
+   */
+  bandArea(phi1: number, phi2: number, options?: DigitsOption): ZoneValue;
+  /**
+   * The area in square metres of the cell between the parallels phi1 and phi2 and the meridians
+   * lambda1 and lambda2 (degrees): the band's times (lambda2 - lambda1)/360, the difference taken
+   * exactly, which must lie above 0 and at most 360 (RangeError otherwise, as for the latitudes).
+   */
+  cellArea(phi1: number, phi2: number, lambda1: number, lambda2: number, options?: DigitsOption): ZoneValue;
+  /**
+   * The authalic latitude xi of phi, in degrees: the latitude on the sphere of the ellipsoid's
+   * surface at which the sphere's zone is the same share of its half, sin xi = z(phi) / z(90).
+   * RangeError for a latitude out of range (-90 to 90, NaN).
+   */
+  authalicLatitude(phi: number, options?: DigitsOption): ZoneValue;
+  /** The latitude in degrees whose authalic latitude is xi (-90 to 90; RangeError otherwise). */
+  inverseAuthalicLatitude(xi: number, options?: DigitsOption): ZoneValue;
+  /**
+   * The latitude in degrees whose zone area is z, in square metres; RangeError where |z| exceeds
+   * z(90), the pole's (zone(90).z is the largest double that does not), or z is NaN or infinite.
+   */
+  latitudeOfZoneArea(z: number, options?: DigitsOption): ZoneValue;
+  /**
+   * The areas of the bands between adjacent latitudes of a table in degrees, taken as zoneMany
+   * takes them: one fewer than the latitudes, [i] from latitudes[i] to latitudes[i + 1], each the
+   * value of bandArea; NaN where a latitude is out of range.
+   */
+  bandAreas(latitudes: Float64Array | ArrayLike<number>): Float64Array;
+  /**
+   * The same for the cells from lambda1 to lambda2, each the value of cellArea: a grid's row
+   * areas. Throws RangeError, as cellArea does, where the longitudes make no cell.
+   */
+  cellAreas(latitudes: Float64Array | ArrayLike<number>, lambda1: number, lambda2: number): Float64Array;
 }
 
 /** A failed calculation, with the reason that the window's warning gives. */

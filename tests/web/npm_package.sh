@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The library's npm tarball as a user gets it: npm pack, then installed (offline) into an empty
 # project, imported by its name under Node, and asked for the reference rows, one call each and
-# all at once.
+# all at once, and for bands, cells and latitudes derived from them.
 #   npm_package.sh NPM NODE LIBRARY_FOLDER VERSION
 set -euo pipefail
 npm=$1 node=$2 library=$3 version=$4
@@ -49,6 +49,23 @@ rows.forEach(([phi], i) => {
   }
 });
 if (!Number.isNaN(many.z[rows.length])) { console.error('FAIL: zoneMany of an infinite latitude:', many.z[rows.length]); failed = true; }
+// The derived quantities on the same rows: the band from 30 to 60 degrees their zones' difference
+// (9 digits of the 10), the latitude of 45 degrees' zone area 45 (7 digits), the authalic latitude
+// of the pole the pole, a latitude beyond the poles a RangeError.
+const derived = [[tarvik.bandArea(30, 60).value.toPrecision(9), (2.205680051e14 - 1.270609228e14).toPrecision(9)],
+                 [tarvik.cellAreas([30, 60], 0, 360)[0], tarvik.bandArea(30, 60).value],
+                 [tarvik.latitudeOfZoneArea(1.798918484e14, { digits: 7 }).text, '45'],
+                 [tarvik.authalicLatitude(90).value, 90]];
+for (const [got, expected] of derived) {
+  if (got !== expected) { console.error(`FAIL: a derived quantity is ${got}, not ${expected}`); failed = true; }
+}
+try {
+  tarvik.bandArea(91, 0);
+  console.error('FAIL: no error for a band beyond the poles');
+  failed = true;
+} catch (error) {
+  if (!(error instanceof RangeError)) { console.error('FAIL: not a RangeError:', error); failed = true; }
+}
 try {
   tarvik.zone(Infinity);
   console.error('FAIL: no error for an infinite latitude');

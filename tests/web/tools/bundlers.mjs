@@ -1,6 +1,6 @@
 // The npm package where JavaScript users build: a tiny app that imports it by its name, bundled for
 // browsers by esbuild, by Vite (Rollup) and by webpack, each bundle loaded in Debian's headless
-// Chromium and asked for 52.5; the same app under Node, which takes the package's Node entry; and
+// Chromium and asked for 52.5 and the band from 52 to 53; the same app under Node, which takes the package's Node entry; and
 // TypeScript's strict check of an example that uses every type. It lives beside the tools that it
 // imports (install_tools.sh puts it there).
 //   node TOOLS/bundlers.mjs APP SERVE
@@ -27,17 +27,22 @@ const fail = (message) => {
 
 // The true digits of 52.5 degrees, as the window shows them.
 const EXPECTED = '52.3145300315623 201950198275512';
+// And tarvik-zone's of the band from 52 to 53 degrees (--band --digits 15 52 53).
+const BAND = '2719779833704.01';
 const main = `import { load, CalculationError } from 'tarvik';
 const tarvik = await load();
 const { psiText, zText } = tarvik.zone(52.5);
 let refused = false;
 try { tarvik.zone(Infinity); } catch (error) { refused = error instanceof CalculationError; }
 const many = tarvik.zoneMany(new Float64Array([52.5, NaN]));
-const result = [psiText, zText, refused, many.psi[0] === tarvik.zone(52.5).psi, Number.isNaN(many.z[1])].join(' ');
+const band = tarvik.bandArea(52, 53).text;
+const rows = tarvik.cellAreas(new Float64Array([52, 53]), 0, 1);
+const result = [psiText, zText, refused, many.psi[0] === tarvik.zone(52.5).psi, Number.isNaN(many.z[1]),
+                band, rows[0] === tarvik.cellArea(52, 53, 0, 1).value].join(' ');
 if (typeof document === 'undefined') console.log(result);
 else document.body.dataset.result = result;
 `;
-const expected = `${EXPECTED} true true true`;
+const expected = `${EXPECTED} true true true ${BAND} true`;
 mkdirSync(join(app, 'src'), { recursive: true });
 writeFileSync(join(app, 'src', 'main.mjs'), main);
 writeFileSync(join(app, 'index.html'),
@@ -95,7 +100,7 @@ try {
       const result = await tab.waitForFunction(() => document.body.dataset.result, { timeout: 20000 })
         .then((handle) => handle.jsonValue(), () => `nothing (${errors.join('; ')})`);
       if (result !== expected) fail(`${bundler}'s bundle in Chromium gives ${result}`);
-      else console.log(`${bundler}: the bundle calculates 52.5 in Chromium`);
+      else console.log(`${bundler}: the bundle calculates 52.5 and a band in Chromium`);
       await tab.close();
     } finally {
       server.kill();
@@ -108,19 +113,27 @@ try {
 // Under Node, by the package's name: its Node entry.
 const node = spawnSync(process.execPath, [join(app, 'src', 'main.mjs')], { cwd: app, encoding: 'utf8' });
 if (node.stdout.trim() !== expected) fail(`under Node ${process.version}: ${node.stdout.trim()} ${node.stderr}`);
-else console.log(`Node ${process.version}: the package calculates 52.5`);
+else console.log(`Node ${process.version}: the package calculates 52.5 and a band`);
 
 // TypeScript, strict, on an example that uses every type of the package.
 writeFileSync(join(app, 'example.ts'), `import { load, CalculationError } from 'tarvik';
-import type { Constants, Tarvik, Zone, Zones } from 'tarvik';
+import type { Constants, DigitsOption, Tarvik, Zone, Zones, ZoneValue } from 'tarvik';
 
 const tarvik: Tarvik = await load();
 const constants: Constants = tarvik.constants;
 const zone: Zone = tarvik.zone(52.5, { digits: 10 });
 const zones: Zones = tarvik.zoneMany(new Float64Array([1, 2, 3]));
 const fromTable: Zones = tarvik.zoneMany({ length: 2, 0: 30, 1: 45 });
-const total: number = zone.z + zones.psi[0] + fromTable.z[1] + constants.a + constants.exact.b + constants.exact.e;
-const text: string = zone.psiText + zone.zText;
+const options: DigitsOption = { digits: 12 };
+const band: ZoneValue = tarvik.bandArea(52, 53, options);
+const cell: ZoneValue = tarvik.cellArea(52, 53, 0, 1 / 120);
+const xi: ZoneValue = tarvik.authalicLatitude(52.5, { digits: 10 });
+const phi: number = tarvik.inverseAuthalicLatitude(xi.value).value + tarvik.latitudeOfZoneArea(zone.z).value;
+const rows: Float64Array = tarvik.cellAreas([52, 53, 54], 0, 1);
+const bands: Float64Array = tarvik.bandAreas(new Float64Array([52, 53]));
+const total: number = zone.z + zones.psi[0] + fromTable.z[1] + constants.a + constants.exact.b + constants.exact.e +
+  band.value + cell.value + phi + rows[1] + bands[0];
+const text: string = zone.psiText + zone.zText + band.text + xi.text;
 try {
   tarvik.zone(Infinity);
 } catch (error) {
