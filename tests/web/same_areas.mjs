@@ -55,11 +55,17 @@ function native(options, lines, digits) {
 // The number as tarvik-zone reads it back: the shortest text of the same double, "-0" for -0.
 const text = (x) => (Object.is(x, -0) ? '-0' : String(x));
 
-const hardest = { band: [], authalic: [], 'inverse-authalic': [], 'latitude-of-zone': [] };
+// The cells of the 1/120 and 1" grids' rows ("cell-120", "cell-3600") are cells from 0 to that
+// width in longitude.
+const hardest = { band: [], 'cell-120': [], 'cell-3600': [], authalic: [], 'inverse-authalic': [], 'latitude-of-zone': [] };
 for (const line of readFileSync(hardestPath, 'utf8').split('\n')) {
   if (line === '' || line.startsWith('#')) continue;
   const [kind, first, second] = line.split('\t');
-  hardest[kind].push(kind === 'band' ? [fromHex(first), fromHex(second)] : [fromHex(first)]);
+  if (!(kind in hardest)) {
+    fail(`an unknown kind of case in ${hardestPath}: ${kind}`);
+    continue;
+  }
+  hardest[kind].push(kind === 'band' || kind.startsWith('cell-') ? [fromHex(first), fromHex(second)] : [fromHex(first)]);
 }
 for (const [kind, cases] of Object.entries(hardest)) {
   if (cases.length < 24) {
@@ -95,6 +101,12 @@ for (const [phi1, phi2] of [...hardest.band, [0, 0], [-0, 0], [0, -0], [0, 90], 
   for (const [lambda1, lambda2, width] of [[0, 1 / 120, '1/120'], [10, 10.5, '0.5'], [-180, 180, '360']]) {
     add(`cellArea(${text(phi1)}, ${text(phi2)}, ${lambda1}, ${lambda2})`, ['--band', '--longitude-step', width], line,
         (d) => tarvik.cellArea(phi1, phi2, lambda1, lambda2, d));
+  }
+}
+for (const [kind, width] of [['cell-120', 120], ['cell-3600', 3600]]) {
+  for (const [phi1, phi2] of hardest[kind]) {
+    add(`cellArea(${text(phi1)}, ${text(phi2)}, 0, 1/${width})`, ['--band', '--longitude-step', `1/${width}`],
+        `${text(phi1)}\t${text(phi2)}`, (d) => tarvik.cellArea(phi1, phi2, 0, 1 / width, d));
   }
 }
 for (const [phi] of [...hardest.authalic, ...edges.map((x) => [x]), ...halfDegrees.map((x) => [x])]) {
