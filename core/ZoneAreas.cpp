@@ -667,13 +667,19 @@ ZoneValue ZoneCalculation::CellArea(double phi1, double phi2, double lambda1, do
     }
     const Constants& c = *constants_;
     if (phi1 == phi2) return Exactly(0.0, digits);
-    if (quick::Applies(c, phi1) && quick::Applies(c, phi2)) {
+    // The pair arithmetic's bounds are relative only while its products' error terms stay in the
+    // normal range: a width or a cell below 2^-900 (a subnormal width, a cell that rounds to the
+    // subnormals) takes the exact path.
+    if (quick::Applies(c, phi1) && quick::Applies(c, phi2) && width.hi >= 0x1p-900) {
         // The width over 360: within 16 u^2 (2^-102) of itself, which kBandBound covers.
         const crmath::DD share = crmath::Div(width, crmath::DD{360.0, 0.0});
         const crmath::DD cell = crmath::Mul(crmath::Mul(quick::BandOverK(c, {phi1, 0.0}, {phi2, 0.0}), c.kPair), share);
         const bool negative = cell.hi < 0.0;
         ZoneValue result;
-        if (quick::Rounded(negative ? crmath::Neg(cell) : cell, digits, quick::kBandBound, result)) return Negated(result, negative);
+        if (std::fabs(cell.hi) >= 0x1p-900 &&
+            quick::Rounded(negative ? crmath::Neg(cell) : cell, digits, quick::kBandBound, result)) {
+            return Negated(result, negative);
+        }
     }
     const BigFloat share = (BigFloat::FromDouble(width.hi) + BigFloat::FromDouble(width.lo)).DividedBy(360);
     return Rounded(c.k * BandOverK(c, Degrees(phi1), Degrees(phi2)) * share, digits);

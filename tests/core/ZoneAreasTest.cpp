@@ -16,6 +16,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -141,6 +142,16 @@ TEST(ZoneAreas, CellsOfOneSecondAndHalfAMinute) {
     }
     tally.Check(zone.CellArea(-90.0, 90.0, -180.0, 180.0, 15), BesselAreas().Cell(-90.0, 90.0, -180.0, 180.0), "the whole surface");
     tally.Check(zone.CellArea(10.0, 11.0, 1e-300, 1.0, 15), BesselAreas().Cell(10.0, 11.0, 1e-300, 1.0), "a width that is no double");
+    // Widths and cells so narrow that their pair arithmetic would leave the normal range, down to
+    // the smallest subnormal width and cells that round to the subnormals or to 0.
+    for (const double width : {1e-250, 1e-290, 1e-300, 2.2250738585072014e-308, 1e-310, 1e-320, 4.9406564584124654e-324}) {
+        for (const auto& [south, north] : {std::pair{10.0, 20.0}, std::pair{1e-20, 2e-20}, std::pair{-90.0, 90.0}}) {
+            const MpfrAreas::Value exact = BesselAreas().Cell(south, north, 0.0, width);
+            tally.Check(zone.CellArea(south, north, 0.0, width, 15), exact, Name("cell", south, width));
+            // The double alone, which the quick evaluation may decide without the text.
+            EXPECT_EQ(Bits(zone.CellArea(south, north, 0.0, width, 0).value), Bits(exact.value)) << Name("cell", south, width);
+        }
+    }
     EXPECT_EQ(tally.wrong, 0) << "of " << tally.cases;
 }
 
