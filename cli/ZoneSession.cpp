@@ -428,6 +428,15 @@ void ZoneSession::BandRow(double phi1, double phi2, const Place& where, std::str
     const int digits = numbers_.ResultDigits();
     const ZoneValue area = settings_.longitudeStep ? zone_.CellArea(phi1, phi2, 0.0, *settings_.longitudeStep, digits)
                                                    : zone_.BandArea(phi1, phi2, digits);
+    // On an ellipsoid whose half surface is beyond the largest double (a above some 7.6E153 m) a
+    // wide band is too: as the zone area there, that is the line's failure, never a number.
+    if (std::isinf(area.value)) {
+        std::string first, second;
+        numbers_.Append(phi1, first);
+        numbers_.Append(phi2, second);
+        Bad(where, "the area from " + first + " to " + second + " is beyond the largest double", text, true);
+        return;
+    }
     std::string& out = out_.Text();
     if (record) {
         out.append(text);
