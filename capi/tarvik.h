@@ -148,7 +148,7 @@ TARVIK_API tarvik_status tarvik_zone_texts_unchecked(const tarvik_ellipsoid *ell
                                                      int digits, char *psi_text, size_t psi_size,
                                                      char *z_text, size_t z_size);
 
-/* ---- The quantities derived from the zone area (since 1.1.0, version node TARVIK_1.1) ----
+/* ---- The quantities derived from the zone area (the version node TARVIK_1.1, after 1.0.1) ----
  * Each double is the one nearest the exact value of its definition at the doubles given, and each
  * text of 1 to 15 digits that exact value rounded half away from zero, one of 16 or 17 digits the
  * double's own value (as tarvik_zone_texts): the bits and texts of tarvik-zone --band,
