@@ -233,7 +233,9 @@ tarvik_status DerivedValue(const tarvik_ellipsoid* ellipsoid, const Derived& qua
     if (const tarvik_status status = Check(quantity); status != TARVIK_OK) return status;
     return Guarded(
         [&] {
-            *value = quantity.evaluate(ellipsoid->zone, quantity.arguments, 0).value;
+            const double result = quantity.evaluate(ellipsoid->zone, quantity.arguments, 0).value;
+            if (std::isinf(result)) return TARVIK_ERROR_OVERFLOW;
+            *value = result;
             return TARVIK_OK;
         },
         quantity.refused);
@@ -247,13 +249,14 @@ tarvik_status DerivedText(const tarvik_ellipsoid* ellipsoid, const Derived& quan
     if (const tarvik_status status = Check(quantity); status != TARVIK_OK) return status;
     return Guarded(
         [&] {
-            std::string written;
-            if (digits <= kExactDigits) {
-                written = Text(quantity.evaluate(ellipsoid->zone, quantity.arguments, digits).text, digits);
-            } else {
-                const double value = quantity.evaluate(ellipsoid->zone, quantity.arguments, 0).value;
-                written = Text(tarvik::DecimalDigits::OfDouble(value, digits), digits);
-            }
+            // A value beyond the largest double (a band of an ellipsoid far larger than the Earth,
+            // whose zone to the pole is a double all the same) has no text, as z has none there.
+            const tarvik::ZoneValue result =
+                quantity.evaluate(ellipsoid->zone, quantity.arguments, digits <= kExactDigits ? digits : 0);
+            if (std::isinf(result.value)) return TARVIK_ERROR_OVERFLOW;
+            const std::string written = digits <= kExactDigits
+                                            ? Text(result.text, digits)
+                                            : Text(tarvik::DecimalDigits::OfDouble(result.value, digits), digits);
             if (!Fits(written, size)) return TARVIK_ERROR_BUFFER_TOO_SMALL;
             Put(written, text);
             return TARVIK_OK;

@@ -154,7 +154,8 @@ TARVIK_API tarvik_status tarvik_zone_texts_unchecked(const tarvik_ellipsoid *ell
  * double's own value (as tarvik_zone_texts): the bits and texts of tarvik-zone --band,
  * --longitude-step, --authalic, --inverse-authalic and --from-area. Latitudes are in degrees,
  * -90 to 90; NaN is TARVIK_ERROR_NOT_A_NUMBER and an infinity TARVIK_ERROR_INFINITE for every
- * argument, a latitude beyond the poles TARVIK_ERROR_BEYOND_POLES.
+ * argument, a latitude beyond the poles TARVIK_ERROR_BEYOND_POLES, and a band or cell beyond the
+ * largest double (of an ellipsoid far larger than the Earth) TARVIK_ERROR_OVERFLOW.
  * Each _text function writes the text of its quantity to `digits` significant digits (1 to 17)
  * into a buffer of the given size, NUL-terminated; TARVIK_TEXT_SIZE always has room. */
 

@@ -131,6 +131,9 @@ void DerivedLoop(char** args, const npy_intp* dimensions, const npy_intp* steps,
         } else {
             try {
                 result = kFunction(calculation, x);
+                // Of finite arguments: a band or cell beyond the largest double (an ellipsoid far
+                // larger than the Earth, whose zone to the pole is a double all the same).
+                if (std::isinf(result)) raised |= FE_OVERFLOW;
             } catch (...) {
                 result = kNaN;
                 raised |= FE_INVALID;
@@ -227,7 +230,9 @@ const char kBandDoc[] =
     "\n"
     "NaN gives NaN. A latitude beyond the poles (|phi| > 90, an infinity) gives NaN with\n"
     "numpy's invalid-operation warning (a FloatingPointError under\n"
-    "np.errstate(invalid='raise')). Objects and texts are a TypeError.\n"
+    "np.errstate(invalid='raise')); a band beyond the largest float64 (of an ellipsoid far\n"
+    "larger than the Earth) gives inf with the overflow warning. Objects and texts are a\n"
+    "TypeError.\n"
     "\n"
     "Example\n"
     "-------\n"
@@ -245,7 +250,8 @@ const char kCellDoc[] =
     "\n"
     "NaN gives NaN. A latitude beyond the poles, an infinity, or longitudes that make no\n"
     "cell give NaN with numpy's invalid-operation warning (a FloatingPointError under\n"
-    "np.errstate(invalid='raise')). Objects and texts are a TypeError.\n"
+    "np.errstate(invalid='raise')); a cell beyond the largest float64 gives inf with the\n"
+    "overflow warning. Objects and texts are a TypeError.\n"
     "\n"
     "Example\n"
     "-------\n"

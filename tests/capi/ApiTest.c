@@ -496,6 +496,23 @@ static void test_derived_statuses(const tarvik_ellipsoid *bessel) {
                   TARVIK_ERROR_BEYOND_POLE_AREA && text[0] == '\0',
               "the text of the zone area %.17g", beyond_pole_areas[i]);
     }
+    /* An ellipsoid whose zone to the pole, 1.27E+308 m^2, is a double, and whose band from pole to
+     * pole is not; its half, the cell of 180 degrees, is. */
+    {
+        tarvik_ellipsoid *large = NULL;
+        CHECK(tarvik_ellipsoid_new("4.5e153", "0.003", &large) == TARVIK_OK, "a = 4.5e153 m");
+        if (large) {
+            CHECK(tarvik_band_area(large, -90, 90, &value) == TARVIK_ERROR_OVERFLOW && isnan(value),
+                  "a band beyond the doubles gives %g", value);
+            CHECK(tarvik_band_area_text(large, -90, 90, 15, text, sizeof text) == TARVIK_ERROR_OVERFLOW &&
+                      tarvik_band_area_text(large, -90, 90, 17, text, sizeof text) == TARVIK_ERROR_OVERFLOW &&
+                      text[0] == '\0',
+                  "the text of a band beyond the doubles: %s", text);
+            CHECK(tarvik_cell_area(large, -90, 90, 0, 180, &value) == TARVIK_OK && value > 1.2e308 && value < 1.3e308,
+                  "half of it: %g", value);
+            tarvik_ellipsoid_free(large);
+        }
+    }
     /* z(90)'s double: below the exact value on Bessel's ellipsoid, beyond it on the International
      * one (tarvik-zone --from-area refuses it there as well). */
     {

@@ -189,6 +189,17 @@ def test_out_of_range_is_invalid_and_nan_is_quiet(name):
     assert np.isnan(result[1:3]).all() and same_bits(result[[0, 3]], tarvik.band_area([0.0, 1e-310], 30.0))
 
 
+def test_a_band_beyond_the_largest_double_overflows():
+    # Its zone to the pole, 1.27E+308 m^2, is a double; the band from pole to pole is not.
+    large = tarvik.Ellipsoid(a="4.5e153", f="0.003")
+    with np.errstate(over="raise"), pytest.raises(FloatingPointError, match="overflow"):
+        large.band_area(-90, 90)
+    with np.errstate(over="ignore"):
+        assert large.band_area(-90, 90) == np.inf and large.band_area(90, -90) == -np.inf
+    with np.errstate(all="raise"):
+        assert 1.2e308 < large.cell_area(-90, 90, 0, 180) < 1.3e308
+
+
 @pytest.mark.parametrize("bad", ["45", None, object(), np.array([45.0], dtype=object), 1j, np.datetime64("2027-01-03")])
 def test_types_without_a_loop_are_type_errors(bad):
     for name, count in ARGUMENTS.items():
