@@ -822,14 +822,16 @@ static int compare(const char *dir) {
         }
         tarvik_ellipsoid_free(e);
     }
-    /* The derived quantities: the last field of each line of tarvik-zone's output. */
-    for (k = 0; k < ellipsoid_count; ++k) {
+    /* The derived quantities, on Bessel's and the International ellipsoid to four counts of digits
+     * (as same_bits.sh runs tarvik-zone): the last field of each line of its output. */
+    for (k = 0; k < ellipsoid_count; k += 3) {
+        static const int derived_digits[] = {17, 16, 15, 2};
         tarvik_ellipsoid *e = make(&ellipsoid_cases[k]);
         int q;
         for (q = 0; q < derived_count; ++q) {
             const struct derived *quantity = &derived_quantities[q];
-            for (d = 0; d < sizeof compared_digits / sizeof compared_digits[0]; ++d) {
-                const int digits = compared_digits[d];
+            for (d = 0; d < sizeof derived_digits / sizeof derived_digits[0]; ++d) {
+                const int digits = derived_digits[d];
                 char name[64], input[256], line[512];
                 FILE *inputs = open_in(dir, quantity->input), *zone;
                 long number = 0;

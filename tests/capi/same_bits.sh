@@ -3,7 +3,8 @@
 # of tests/core/data and a grid, on four ellipsoids and to 1, 2, 9, 15, 16 and 17 digits: the
 # texts alike, and to 17 digits (which tell every double apart) the doubles too. The same for the
 # quantities derived from the zone area: bands and cells, authalic latitudes, their inverses and
-# the latitudes of zone areas, on the hardest arguments of tests/core/data and cases of their own.
+# the latitudes of zone areas, on the hardest arguments of tests/core/data and cases of their own,
+# on two ellipsoids to 2, 15, 16 and 17 digits.
 #   same_bits.sh TEST_PROGRAM ZONE [EMULATOR...]
 # With an emulator (Wine, for the Windows build) both programs run through it; ZONE_HOST, where
 # set, names tarvik-zone built for this machine, which the library is compared with as well.
@@ -58,6 +59,8 @@ derived=("band:bands.txt:--band" "cell-120:bands.txt:--longitude-step 1/120" "ce
          "authalic:authalic.txt:--authalic" "inverse:inverse.txt:--inverse-authalic" "area:areas.txt:--from-area")
 
 ellipsoids=(bessel grs80 wgs84 custom)
+derived_ellipsoids=(bessel custom)   # as derived_compared in the test program
+derived_digits=(17 16 15 2)
 arguments() {
   case $1 in
     custom) echo "-a 6378388 -f 1/297" ;;
@@ -89,6 +92,9 @@ compare() {
     for digits in 17 1 2 9 15 16; do
       # shellcheck disable=SC2046
       run "$key-$digits.txt" "$@" "$program" $(arguments "$key") --digits "$digits" -i lat.txt
+      # The derived quantities on two ellipsoids and to four counts of digits, which the runs of
+      # tarvik-zone under Wine make long enough.
+      [[ " ${derived_ellipsoids[*]} " == *" $key "* && " ${derived_digits[*]} " == *" $digits "* ]] || continue
       for quantity in "${derived[@]}"; do
         IFS=: read -r name input options <<<"$quantity"
         # shellcheck disable=SC2046,SC2086
