@@ -143,11 +143,15 @@ void Clear(char* text, std::size_t size) {
 void Put(const std::string& text, char* buffer) { std::memcpy(buffer, text.c_str(), text.size() + 1); }
 
 // Runs body in the default floating-point environment and turns every exception into a status.
+// The derived quantities' own refusals (a cell that is none, an area beyond the pole's) come as
+// std::invalid_argument, which becomes `refused`; every other argument was checked before.
 template <typename Body>
-tarvik_status Guarded(Body&& body) noexcept {
+tarvik_status Guarded(Body&& body, tarvik_status refused = TARVIK_ERROR_INTERNAL) noexcept {
     DefaultEnvironment environment;
     try {
         return body();
+    } catch (const std::invalid_argument&) {
+        return refused;
     } catch (const tarvik::FloatingPointError& error) {
         return StatusOf(error);
     } catch (const std::bad_alloc&) {
@@ -196,6 +200,94 @@ tarvik_status ZoneTexts(const tarvik_ellipsoid* ellipsoid, double phi, int digit
     });
 }
 
+// A number that no quantity takes: NaN or an infinity (as a latitude, also beyond the poles).
+tarvik_status NumberStatus(double x) {
+    if (std::isnan(x)) return TARVIK_ERROR_NOT_A_NUMBER;
+    if (std::isinf(x)) return TARVIK_ERROR_INFINITE;
+    return TARVIK_OK;
+}
+
+// One of the quantities derived from the zone area, for the value and the text calls alike.
+struct Derived {
+    // The arguments in the order of the C call, and how many of them are latitudes (the first).
+    double arguments[4];
+    int count;
+    int latitudes;
+    tarvik_status refused;  // the status of the computation's std::invalid_argument
+    tarvik::ZoneValue (*evaluate)(const tarvik::ZoneCalculation&, const double*, int digits);
+};
+
+tarvik_status Check(const Derived& quantity) {
+    for (int i = 0; i < quantity.count; ++i) {
+        if (const tarvik_status status = NumberStatus(quantity.arguments[i]); status != TARVIK_OK) return status;
+    }
+    for (int i = 0; i < quantity.latitudes; ++i) {
+        if (!(std::fabs(quantity.arguments[i]) <= 90.0)) return TARVIK_ERROR_BEYOND_POLES;
+    }
+    return TARVIK_OK;
+}
+
+tarvik_status DerivedValue(const tarvik_ellipsoid* ellipsoid, const Derived& quantity, double* value) noexcept {
+    if (value != nullptr) *value = kNaN;
+    if (ellipsoid == nullptr || value == nullptr) return TARVIK_ERROR_NULL_POINTER;
+    if (const tarvik_status status = Check(quantity); status != TARVIK_OK) return status;
+    return Guarded(
+        [&] {
+            const double result = quantity.evaluate(ellipsoid->zone, quantity.arguments, 0).value;
+            if (std::isinf(result)) return TARVIK_ERROR_OVERFLOW;
+            *value = result;
+            return TARVIK_OK;
+        },
+        quantity.refused);
+}
+
+tarvik_status DerivedText(const tarvik_ellipsoid* ellipsoid, const Derived& quantity, int digits, char* text,
+                          std::size_t size) noexcept {
+    Clear(text, size);
+    if (ellipsoid == nullptr || text == nullptr) return TARVIK_ERROR_NULL_POINTER;
+    if (digits < TARVIK_DIGITS_MIN || digits > TARVIK_DIGITS_MAX) return TARVIK_ERROR_DIGITS;
+    if (const tarvik_status status = Check(quantity); status != TARVIK_OK) return status;
+    return Guarded(
+        [&] {
+            // A value beyond the largest double (a band of an ellipsoid far larger than the Earth,
+            // whose zone to the pole is a double all the same) has no text, as z has none there.
+            const tarvik::ZoneValue result =
+                quantity.evaluate(ellipsoid->zone, quantity.arguments, digits <= kExactDigits ? digits : 0);
+            if (std::isinf(result.value)) return TARVIK_ERROR_OVERFLOW;
+            const std::string written = digits <= kExactDigits
+                                            ? Text(result.text, digits)
+                                            : Text(tarvik::DecimalDigits::OfDouble(result.value, digits), digits);
+            if (!Fits(written, size)) return TARVIK_ERROR_BUFFER_TOO_SMALL;
+            Put(written, text);
+            return TARVIK_OK;
+        },
+        quantity.refused);
+}
+
+tarvik::ZoneValue Band(const tarvik::ZoneCalculation& zone, const double* x, int digits) {
+    return zone.BandArea(x[0], x[1], digits);
+}
+tarvik::ZoneValue Cell(const tarvik::ZoneCalculation& zone, const double* x, int digits) {
+    return zone.CellArea(x[0], x[1], x[2], x[3], digits);
+}
+tarvik::ZoneValue Authalic(const tarvik::ZoneCalculation& zone, const double* x, int digits) {
+    return zone.AuthalicLatitude(x[0], digits);
+}
+tarvik::ZoneValue InverseAuthalic(const tarvik::ZoneCalculation& zone, const double* x, int digits) {
+    return zone.InverseAuthalicLatitude(x[0], digits);
+}
+tarvik::ZoneValue OfZoneArea(const tarvik::ZoneCalculation& zone, const double* x, int digits) {
+    return zone.LatitudeOfZoneArea(x[0], digits);
+}
+
+Derived BandOf(double phi1, double phi2) { return {{phi1, phi2}, 2, 2, TARVIK_ERROR_INTERNAL, Band}; }
+Derived CellOf(double phi1, double phi2, double lambda1, double lambda2) {
+    return {{phi1, phi2, lambda1, lambda2}, 4, 2, TARVIK_ERROR_NO_CELL, Cell};
+}
+Derived AuthalicOf(double phi) { return {{phi}, 1, 1, TARVIK_ERROR_INTERNAL, Authalic}; }
+Derived InverseAuthalicOf(double xi) { return {{xi}, 1, 1, TARVIK_ERROR_INTERNAL, InverseAuthalic}; }
+Derived OfZoneAreaOf(double z) { return {{z}, 1, 0, TARVIK_ERROR_BEYOND_POLE_AREA, OfZoneArea}; }
+
 tarvik_status NewEllipsoid(const tarvik::EllipsoidDefinition& definition, tarvik_ellipsoid** ellipsoid) noexcept {
     return Guarded([&] {
         try {
@@ -230,6 +322,9 @@ const char* tarvik_status_text(tarvik_status status) {
         case TARVIK_ERROR_OVERFLOW: return "a result lies beyond the largest double";
         case TARVIK_ERROR_NO_MEMORY: return "an allocation failed";
         case TARVIK_ERROR_INTERNAL: return "the calculation failed inside the library";
+        case TARVIK_ERROR_NO_CELL:
+            return "the cell is none: its east longitude must exceed its west one by more than 0 and at most 360";
+        case TARVIK_ERROR_BEYOND_POLE_AREA: return "the zone area is beyond the pole's";
     }
     return "no status of this library";
 }
@@ -267,6 +362,52 @@ tarvik_status tarvik_zone_texts(const tarvik_ellipsoid* ellipsoid, double phi_de
 tarvik_status tarvik_zone_texts_unchecked(const tarvik_ellipsoid* ellipsoid, double phi_deg, int digits,
                                           char* psi_text, size_t psi_size, char* z_text, size_t z_size) {
     return ZoneTexts(ellipsoid, phi_deg, digits, psi_text, psi_size, z_text, z_size, false);
+}
+
+tarvik_status tarvik_band_area(const tarvik_ellipsoid* ellipsoid, double phi1_deg, double phi2_deg, double* area_m2) {
+    return DerivedValue(ellipsoid, BandOf(phi1_deg, phi2_deg), area_m2);
+}
+
+tarvik_status tarvik_band_area_text(const tarvik_ellipsoid* ellipsoid, double phi1_deg, double phi2_deg, int digits,
+                                    char* text, size_t size) {
+    return DerivedText(ellipsoid, BandOf(phi1_deg, phi2_deg), digits, text, size);
+}
+
+tarvik_status tarvik_cell_area(const tarvik_ellipsoid* ellipsoid, double phi1_deg, double phi2_deg, double lambda1_deg,
+                               double lambda2_deg, double* area_m2) {
+    return DerivedValue(ellipsoid, CellOf(phi1_deg, phi2_deg, lambda1_deg, lambda2_deg), area_m2);
+}
+
+tarvik_status tarvik_cell_area_text(const tarvik_ellipsoid* ellipsoid, double phi1_deg, double phi2_deg,
+                                    double lambda1_deg, double lambda2_deg, int digits, char* text, size_t size) {
+    return DerivedText(ellipsoid, CellOf(phi1_deg, phi2_deg, lambda1_deg, lambda2_deg), digits, text, size);
+}
+
+tarvik_status tarvik_authalic_latitude(const tarvik_ellipsoid* ellipsoid, double phi_deg, double* xi_deg) {
+    return DerivedValue(ellipsoid, AuthalicOf(phi_deg), xi_deg);
+}
+
+tarvik_status tarvik_authalic_latitude_text(const tarvik_ellipsoid* ellipsoid, double phi_deg, int digits, char* text,
+                                            size_t size) {
+    return DerivedText(ellipsoid, AuthalicOf(phi_deg), digits, text, size);
+}
+
+tarvik_status tarvik_inverse_authalic_latitude(const tarvik_ellipsoid* ellipsoid, double xi_deg, double* phi_deg) {
+    return DerivedValue(ellipsoid, InverseAuthalicOf(xi_deg), phi_deg);
+}
+
+tarvik_status tarvik_inverse_authalic_latitude_text(const tarvik_ellipsoid* ellipsoid, double xi_deg, int digits,
+                                                    char* text, size_t size) {
+    return DerivedText(ellipsoid, InverseAuthalicOf(xi_deg), digits, text, size);
+}
+
+tarvik_status tarvik_latitude_of_zone_area(const tarvik_ellipsoid* ellipsoid, double z_m2, double* phi_deg) {
+    return DerivedValue(ellipsoid, OfZoneAreaOf(z_m2), phi_deg);
+}
+
+tarvik_status tarvik_latitude_of_zone_area_text(const tarvik_ellipsoid* ellipsoid, double z_m2, int digits, char* text,
+                                                size_t size) {
+    return DerivedText(ellipsoid, OfZoneAreaOf(z_m2), digits, text, size);
 }
 
 tarvik_status tarvik_number_text(double value, int digits, char* text, size_t size) {

@@ -93,7 +93,10 @@ typedef enum tarvik_status {
     TARVIK_ERROR_OVERFLOW = 9,         /* a result lies beyond the largest double (an ellipsoid
                                           far larger than the Earth) */
     TARVIK_ERROR_NO_MEMORY = 10,       /* an allocation failed */
-    TARVIK_ERROR_INTERNAL = 11         /* any other failure inside the library */
+    TARVIK_ERROR_INTERNAL = 11,        /* any other failure inside the library */
+    TARVIK_ERROR_NO_CELL = 12,         /* a cell's east longitude does not exceed its west one by
+                                          more than 0 and at most 360 */
+    TARVIK_ERROR_BEYOND_POLE_AREA = 13 /* a zone area beyond the pole's, |z| > z(90) */
 } tarvik_status;
 
 /* An ellipsoid with its exact constants, made by tarvik_ellipsoid_new or tarvik_ellipsoid_named
@@ -144,6 +147,58 @@ TARVIK_API tarvik_status tarvik_zone_texts(const tarvik_ellipsoid *ellipsoid, do
 TARVIK_API tarvik_status tarvik_zone_texts_unchecked(const tarvik_ellipsoid *ellipsoid, double phi_deg,
                                                      int digits, char *psi_text, size_t psi_size,
                                                      char *z_text, size_t z_size);
+
+/* ---- The quantities derived from the zone area (the version node TARVIK_1.1, after 1.0.1) ----
+ * Each double is the one nearest the exact value of its definition at the doubles given, and each
+ * text of 1 to 15 digits that exact value rounded half away from zero, one of 16 or 17 digits the
+ * double's own value (as tarvik_zone_texts): the bits and texts of tarvik-zone --band,
+ * --longitude-step, --authalic, --inverse-authalic and --from-area. Latitudes are in degrees,
+ * -90 to 90; NaN is TARVIK_ERROR_NOT_A_NUMBER and an infinity TARVIK_ERROR_INFINITE for every
+ * argument, a latitude beyond the poles TARVIK_ERROR_BEYOND_POLES, and a band or cell beyond the
+ * largest double (of an ellipsoid far larger than the Earth) TARVIK_ERROR_OVERFLOW.
+ * Each _text function writes the text of its quantity to `digits` significant digits (1 to 17)
+ * into a buffer of the given size, NUL-terminated; TARVIK_TEXT_SIZE always has room. */
+
+/* The area in square metres of the band between the parallels phi1 and phi2, z(phi2) - z(phi1)
+ * taken exactly (never the difference of two rounded zones): negative where phi2 < phi1, 0 where
+ * they are equal. */
+TARVIK_API tarvik_status tarvik_band_area(const tarvik_ellipsoid *ellipsoid, double phi1_deg, double phi2_deg,
+                                          double *area_m2);
+TARVIK_API tarvik_status tarvik_band_area_text(const tarvik_ellipsoid *ellipsoid, double phi1_deg, double phi2_deg,
+                                               int digits, char *text, size_t size);
+
+/* The area in square metres of the cell phi1..phi2 x lambda1..lambda2: the band's area times
+ * (lambda2 - lambda1) / 360, the difference of the longitudes taken exactly, which must lie in
+ * (0, 360] (TARVIK_ERROR_NO_CELL otherwise): the row areas of a grid of 1/120 degree are
+ * tarvik_cell_area(e, phi, phi + 1.0 / 120, 0, 1.0 / 120, &area). */
+TARVIK_API tarvik_status tarvik_cell_area(const tarvik_ellipsoid *ellipsoid, double phi1_deg, double phi2_deg,
+                                          double lambda1_deg, double lambda2_deg, double *area_m2);
+TARVIK_API tarvik_status tarvik_cell_area_text(const tarvik_ellipsoid *ellipsoid, double phi1_deg, double phi2_deg,
+                                               double lambda1_deg, double lambda2_deg, int digits, char *text,
+                                               size_t size);
+
+/* The authalic latitude xi in degrees of phi: the latitude of the sphere of the ellipsoid's
+ * surface at which the sphere's zone is the same share of its half, sin xi = z(phi) / z(90). */
+TARVIK_API tarvik_status tarvik_authalic_latitude(const tarvik_ellipsoid *ellipsoid, double phi_deg,
+                                                  double *xi_deg);
+TARVIK_API tarvik_status tarvik_authalic_latitude_text(const tarvik_ellipsoid *ellipsoid, double phi_deg,
+                                                       int digits, char *text, size_t size);
+
+/* Its inverse: the latitude phi in degrees whose authalic latitude is xi (-90 to 90,
+ * TARVIK_ERROR_BEYOND_POLES beyond). */
+TARVIK_API tarvik_status tarvik_inverse_authalic_latitude(const tarvik_ellipsoid *ellipsoid, double xi_deg,
+                                                          double *phi_deg);
+TARVIK_API tarvik_status tarvik_inverse_authalic_latitude_text(const tarvik_ellipsoid *ellipsoid, double xi_deg,
+                                                               int digits, char *text, size_t size);
+
+/* The latitude phi in degrees whose zone area z(phi) is z square metres; |z| must not exceed
+ * z(90) (TARVIK_ERROR_BEYOND_POLE_AREA). z(90) itself is no double, and the double nearest it
+ * (tarvik_zone's z at 90) lies on either side: below on Bessel's ellipsoid, where it gives
+ * 89.999999469874325, beyond on some others, where it is TARVIK_ERROR_BEYOND_POLE_AREA. */
+TARVIK_API tarvik_status tarvik_latitude_of_zone_area(const tarvik_ellipsoid *ellipsoid, double z_m2,
+                                                      double *phi_deg);
+TARVIK_API tarvik_status tarvik_latitude_of_zone_area_text(const tarvik_ellipsoid *ellipsoid, double z_m2,
+                                                           int digits, char *text, size_t size);
 
 /* The text of a double's own value to `digits` significant digits (1 to 17), rounded half away
  * from zero, in the form above: as tarvik-zone --digits N writes a latitude. */

@@ -92,6 +92,60 @@ void ZoneLoop(char** args, const npy_intp* dimensions, const npy_intp* steps, vo
     if (raised) std::feraiseexcept(raised);
 }
 
+// The quantities derived from the zone area, each of kInputs doubles, as the loops give them: NaN
+// for NaN in any argument, quietly (the first NaN); NaN with the invalid operation added to raised
+// for an argument out of its range (a latitude beyond the poles, an infinity, a cell that is none,
+// an area beyond the pole's), which the computation refuses with std::invalid_argument.
+using DerivedFunction = double (*)(const tarvik::ZoneCalculation&, const double*);
+
+double Band(const tarvik::ZoneCalculation& c, const double* x) { return c.BandArea(x[0], x[1], 0).value; }
+double Cell(const tarvik::ZoneCalculation& c, const double* x) { return c.CellArea(x[0], x[1], x[2], x[3], 0).value; }
+double Authalic(const tarvik::ZoneCalculation& c, const double* x) { return c.AuthalicLatitude(x[0], 0).value; }
+double InverseAuthalic(const tarvik::ZoneCalculation& c, const double* x) {
+    return c.InverseAuthalicLatitude(x[0], 0).value;
+}
+double OfZoneArea(const tarvik::ZoneCalculation& c, const double* x) { return c.LatitudeOfZoneArea(x[0], 0).value; }
+
+// The inner loop of a derived quantity, its floating-point status kept as ZoneLoop keeps it.
+template <typename Input, int kInputs, DerivedFunction kFunction>
+void DerivedLoop(char** args, const npy_intp* dimensions, const npy_intp* steps, void* data) {
+    const auto& calculation = *static_cast<const tarvik::ZoneCalculation*>(data);
+    std::fexcept_t status;
+    std::fegetexceptflag(&status, FE_ALL_EXCEPT);
+    int raised = 0;
+    const npy_intp count = dimensions[0];
+    const char* in[kInputs];
+    for (int k = 0; k < kInputs; ++k) in[k] = args[k];
+    char* out = args[kInputs];
+    for (npy_intp i = 0; i < count; ++i) {
+        double x[kInputs];
+        const double* nan = nullptr;
+        for (int k = 0; k < kInputs; ++k) {
+            x[k] = static_cast<double>(*reinterpret_cast<const Input*>(in[k]));
+            if (!nan && std::isnan(x[k])) nan = &x[k];
+            in[k] += steps[k];
+        }
+        double result;
+        if (nan) {
+            result = *nan;
+        } else {
+            try {
+                result = kFunction(calculation, x);
+                // Of finite arguments: a band or cell beyond the largest double (an ellipsoid far
+                // larger than the Earth, whose zone to the pole is a double all the same).
+                if (std::isinf(result)) raised |= FE_OVERFLOW;
+            } catch (...) {
+                result = kNaN;
+                raised |= FE_INVALID;
+            }
+        }
+        *reinterpret_cast<double*>(out) = result;
+        out += steps[kInputs];
+    }
+    std::fesetexceptflag(&status, FE_ALL_EXCEPT);
+    if (raised) std::feraiseexcept(raised);
+}
+
 // Loops in the order in which numpy tries them: float32 first, which takes float16, booleans and
 // the 8- and 16-bit integers exactly, then float64 for the other integers and float64 itself.
 PyUFuncGenericFunction kPsiLoops[] = {ZoneLoop<float, Results::Psi>, ZoneLoop<double, Results::Psi>};
@@ -100,6 +154,16 @@ PyUFuncGenericFunction kBothLoops[] = {ZoneLoop<float, Results::Both>, ZoneLoop<
 char kOneResultTypes[] = {NPY_FLOAT, NPY_DOUBLE, NPY_DOUBLE, NPY_DOUBLE};
 char kTwoResultsTypes[] = {NPY_FLOAT, NPY_DOUBLE, NPY_DOUBLE, NPY_DOUBLE, NPY_DOUBLE, NPY_DOUBLE};
 constexpr int kLoopCount = 2;
+
+PyUFuncGenericFunction kBandLoops[] = {DerivedLoop<float, 2, Band>, DerivedLoop<double, 2, Band>};
+PyUFuncGenericFunction kCellLoops[] = {DerivedLoop<float, 4, Cell>, DerivedLoop<double, 4, Cell>};
+PyUFuncGenericFunction kAuthalicLoops[] = {DerivedLoop<float, 1, Authalic>, DerivedLoop<double, 1, Authalic>};
+PyUFuncGenericFunction kInverseAuthalicLoops[] = {DerivedLoop<float, 1, InverseAuthalic>,
+                                                  DerivedLoop<double, 1, InverseAuthalic>};
+PyUFuncGenericFunction kOfZoneAreaLoops[] = {DerivedLoop<float, 1, OfZoneArea>, DerivedLoop<double, 1, OfZoneArea>};
+char kTwoInputsTypes[] = {NPY_FLOAT, NPY_FLOAT, NPY_DOUBLE, NPY_DOUBLE, NPY_DOUBLE, NPY_DOUBLE};
+char kFourInputsTypes[] = {NPY_FLOAT,  NPY_FLOAT,  NPY_FLOAT,  NPY_FLOAT,  NPY_DOUBLE,
+                           NPY_DOUBLE, NPY_DOUBLE, NPY_DOUBLE, NPY_DOUBLE, NPY_DOUBLE};
 
 // numpy shows the signature line above these itself.
 const char kPsiDoc[] =
@@ -156,19 +220,140 @@ const char kBothDoc[] =
     ">>> z\n"
     "array([0.00000000e+00, 1.79891848e+14, 2.54975357e+14])\n";
 
+const char kBandDoc[] =
+    "The area in square metres of the band between the parallels phi1 and phi2 in degrees,\n"
+    "z(phi2) - z(phi1): negative where phi2 lies south of phi1, 0 where they are one.\n"
+    "\n"
+    "On the Bessel 1841 ellipsoid (an Ellipsoid's method: on that one), correctly rounded:\n"
+    "the float64 nearest the exact difference, never the difference of two rounded zones,\n"
+    "the same bits as tarvik-zone --band. Element-wise, with broadcasting, out= and where=.\n"
+    "\n"
+    "NaN gives NaN. A latitude beyond the poles (|phi| > 90, an infinity) gives NaN with\n"
+    "numpy's invalid-operation warning (a FloatingPointError under\n"
+    "np.errstate(invalid='raise')); a band beyond the largest float64 (of an ellipsoid far\n"
+    "larger than the Earth) gives inf with the overflow warning. Objects and texts are a\n"
+    "TypeError.\n"
+    "\n"
+    "Example\n"
+    "-------\n"
+    ">>> tarvik.band_area([0, 60, 60.0001], [30, 60.0001, 60])\n"
+    "array([ 1.27060923e+14,  2.23750513e+08, -2.23750513e+08])\n";
+
+const char kCellDoc[] =
+    "The area in square metres of the cell between the parallels phi1 and phi2 and the\n"
+    "meridians lam1 and lam2, all in degrees: band_area(phi1, phi2) (lam2 - lam1) / 360,\n"
+    "the difference of the longitudes taken exactly; it must lie in (0, 360].\n"
+    "\n"
+    "On the Bessel 1841 ellipsoid (an Ellipsoid's method: on that one), correctly rounded:\n"
+    "the float64 nearest the exact value, the same bits as tarvik-zone --longitude-step.\n"
+    "Element-wise, with broadcasting (a grid's row areas from its parallels), out= and where=.\n"
+    "\n"
+    "NaN gives NaN. A latitude beyond the poles, an infinity, or longitudes that make no\n"
+    "cell give NaN with numpy's invalid-operation warning (a FloatingPointError under\n"
+    "np.errstate(invalid='raise')); a cell beyond the largest float64 gives inf with the\n"
+    "overflow warning. Objects and texts are a TypeError.\n"
+    "\n"
+    "Example\n"
+    "-------\n"
+    "The row areas of a grid of 1/120 degree, one cell of each row:\n"
+    "\n"
+    ">>> lat = np.arange(-90 * 120, 90 * 120 + 1) / 120\n"
+    ">>> rows = tarvik.cell_area(lat[:-1], lat[1:], 0, 1 / 120)\n"
+    ">>> rows.shape\n"
+    "(21600,)\n"
+    ">>> print(rows[10800])\n"
+    "854615.5868120514\n";
+
+const char kAuthalicDoc[] =
+    "The authalic latitude xi in degrees of a geographic latitude phi in degrees: the\n"
+    "latitude of the sphere of the ellipsoid's surface at which the sphere's zone is the\n"
+    "same share of its half, sin xi = z(phi) / z(90).\n"
+    "\n"
+    "On the Bessel 1841 ellipsoid (an Ellipsoid's method: on that one), correctly rounded:\n"
+    "the float64 nearest the exact value, the same bits as tarvik-zone --authalic.\n"
+    "Element-wise, with broadcasting, out= and where=.\n"
+    "\n"
+    "NaN gives NaN. A latitude beyond the poles (|phi| > 90, an infinity) gives NaN with\n"
+    "numpy's invalid-operation warning (a FloatingPointError under\n"
+    "np.errstate(invalid='raise')). Objects and texts are a TypeError.\n"
+    "\n"
+    "Example\n"
+    "-------\n"
+    ">>> print(tarvik.authalic_latitude(45.0))\n"
+    "44.872087647824145\n";
+
+const char kInverseAuthalicDoc[] =
+    "The geographic latitude phi in degrees whose authalic latitude is xi in degrees:\n"
+    "the inverse of authalic_latitude.\n"
+    "\n"
+    "On the Bessel 1841 ellipsoid (an Ellipsoid's method: on that one), correctly rounded:\n"
+    "the float64 nearest the exact value, the same bits as tarvik-zone --inverse-authalic.\n"
+    "Element-wise, with broadcasting, out= and where=.\n"
+    "\n"
+    "NaN gives NaN. An authalic latitude beyond the poles (|xi| > 90, an infinity) gives\n"
+    "NaN with numpy's invalid-operation warning (a FloatingPointError under\n"
+    "np.errstate(invalid='raise')). Objects and texts are a TypeError.\n"
+    "\n"
+    "Example\n"
+    "-------\n"
+    ">>> print(tarvik.inverse_authalic_latitude(30.0))\n"
+    "30.110917636644363\n";
+
+const char kOfZoneAreaDoc[] =
+    "The geographic latitude phi in degrees whose zone area z(phi) is z square metres:\n"
+    "the inverse of zone_area, for |z| up to z(90).\n"
+    "\n"
+    "On the Bessel 1841 ellipsoid (an Ellipsoid's method: on that one), correctly rounded:\n"
+    "the float64 nearest the exact value, the same bits as tarvik-zone --from-area.\n"
+    "Element-wise, with broadcasting, out= and where=.\n"
+    "\n"
+    "NaN gives NaN. An area beyond the pole's (|z| > z(90), an infinity) gives NaN with\n"
+    "numpy's invalid-operation warning (a FloatingPointError under\n"
+    "np.errstate(invalid='raise')). z(90) is no float64, and zone_area(90), the float64\n"
+    "nearest it, may lie beyond it (on some ellipsoids; not on Bessel's). Objects and texts\n"
+    "are a TypeError.\n"
+    "\n"
+    "Example\n"
+    "-------\n"
+    ">>> print(tarvik.latitude_of_zone_area(1e14))\n"
+    "23.183592105745976\n";
+
+// The ufuncs in the order of their names: each with its loops, types, inputs, outputs and text.
+struct UfuncKind {
+    const char* name;
+    PyUFuncGenericFunction* loops;
+    char* types;
+    int inputs;
+    int outputs;
+    const char* doc;
+};
+const UfuncKind kUfuncs[] = {
+    {"geocentric_latitude", kPsiLoops, kOneResultTypes, 1, 1, kPsiDoc},
+    {"zone_area", kZLoops, kOneResultTypes, 1, 1, kZDoc},
+    {"zone", kBothLoops, kTwoResultsTypes, 1, 2, kBothDoc},
+    {"band_area", kBandLoops, kTwoInputsTypes, 2, 1, kBandDoc},
+    {"cell_area", kCellLoops, kFourInputsTypes, 4, 1, kCellDoc},
+    {"authalic_latitude", kAuthalicLoops, kOneResultTypes, 1, 1, kAuthalicDoc},
+    {"inverse_authalic_latitude", kInverseAuthalicLoops, kOneResultTypes, 1, 1, kInverseAuthalicDoc},
+    {"latitude_of_zone_area", kOfZoneAreaLoops, kOneResultTypes, 1, 1, kOfZoneAreaDoc},
+};
+constexpr int kUfuncCount = sizeof kUfuncs / sizeof kUfuncs[0];
+
 // An ellipsoid's computation and the loop data of its ufuncs, which hold it through their obj
 // member (numpy releases that reference with the ufunc) as a capsule.
 // Its ufuncs' names are "KEY.zone" and so on, where KEY names the ellipsoid in tarvik._registry:
 // pickle finds a ufunc by its name, and a process that unpickles one makes the ellipsoid there.
 struct Ellipsoid {
-    Ellipsoid(const tarvik::EllipsoidDefinition& definition, const std::string& key)
-        : calculation(definition),
-          names{key + ".geocentric_latitude", key + ".zone_area", key + ".zone"},
-          namePointers{names[0].c_str(), names[1].c_str(), names[2].c_str()} {}
+    Ellipsoid(const tarvik::EllipsoidDefinition& definition, const std::string& key) : calculation(definition) {
+        for (int i = 0; i < kUfuncCount; ++i) {
+            names[i] = key + "." + kUfuncs[i].name;
+            namePointers[i] = names[i].c_str();
+        }
+    }
     tarvik::ZoneCalculation calculation;
     void* data[kLoopCount] = {&calculation, &calculation};
-    std::string names[3];
-    const char* namePointers[3];
+    std::string names[kUfuncCount];
+    const char* namePointers[kUfuncCount];
 };
 
 constexpr const char* kCapsuleName = "tarvik._tarvik.Ellipsoid";
@@ -177,32 +362,33 @@ void DeleteEllipsoid(PyObject* capsule) {
     delete static_cast<Ellipsoid*>(PyCapsule_GetPointer(capsule, kCapsuleName));
 }
 
-// The three ufuncs on the given loop data; owner, if given, lives as long as each of them.
-PyObject* MakeUfuncs(void** data, PyObject* owner, const char* const names[3]) {
-    PyObject* psi = PyUFunc_FromFuncAndData(kPsiLoops, data, kOneResultTypes, kLoopCount, 1, 1, PyUFunc_None,
-                                            names[0], kPsiDoc, 0);
-    PyObject* z = PyUFunc_FromFuncAndData(kZLoops, data, kOneResultTypes, kLoopCount, 1, 1, PyUFunc_None, names[1],
-                                          kZDoc, 0);
-    PyObject* both = PyUFunc_FromFuncAndData(kBothLoops, data, kTwoResultsTypes, kLoopCount, 1, 2, PyUFunc_None,
-                                             names[2], kBothDoc, 0);
-    if (!psi || !z || !both) {
-        Py_XDECREF(psi);
-        Py_XDECREF(z);
-        Py_XDECREF(both);
-        return nullptr;
-    }
-    if (owner) {
-        for (PyObject* ufunc : {psi, z, both}) {
+// The ufuncs of kUfuncs on the given loop data, as a tuple; owner, if given, lives as long as each
+// of them.
+PyObject* MakeUfuncs(void** data, PyObject* owner, const char* const names[kUfuncCount]) {
+    PyObject* ufuncs = PyTuple_New(kUfuncCount);
+    if (!ufuncs) return nullptr;
+    for (int i = 0; i < kUfuncCount; ++i) {
+        const UfuncKind& kind = kUfuncs[i];
+        PyObject* ufunc = PyUFunc_FromFuncAndData(kind.loops, data, kind.types, kLoopCount, kind.inputs, kind.outputs,
+                                                  PyUFunc_None, names[i], kind.doc, 0);
+        if (!ufunc) {
+            Py_DECREF(ufuncs);
+            return nullptr;
+        }
+        if (owner) {
             Py_INCREF(owner);
             reinterpret_cast<PyUFuncObject*>(ufunc)->obj = owner;
         }
+        PyTuple_SET_ITEM(ufuncs, i, ufunc);
     }
-    return Py_BuildValue("(NNN)", psi, z, both);
+    return ufuncs;
 }
 
-const char* const kUfuncNames[3] = {"geocentric_latitude", "zone_area", "zone"};
+const char* const kUfuncNames[kUfuncCount] = {kUfuncs[0].name, kUfuncs[1].name, kUfuncs[2].name, kUfuncs[3].name,
+                                              kUfuncs[4].name, kUfuncs[5].name, kUfuncs[6].name, kUfuncs[7].name};
 
-// _ellipsoid(a, f, key) -> (capsule, geocentric_latitude, zone_area, zone): the computation of the
+// _ellipsoid(a, f, key) -> (capsule, geocentric_latitude, zone_area, zone, band_area, cell_area,
+// authalic_latitude, inverse_authalic_latitude, latitude_of_zone_area): the computation of the
 // ellipsoid of semi-major axis a and flattening f (texts: exact decimals, f also 1/decimal), its
 // ufuncs named after key.
 PyObject* MakeEllipsoid(PyObject*, PyObject* args) {
@@ -239,9 +425,7 @@ PyObject* MakeEllipsoid(PyObject*, PyObject* args) {
         Py_DECREF(capsule);
         return nullptr;
     }
-    PyObject* result = Py_BuildValue("(NOOO)", capsule, PyTuple_GET_ITEM(ufuncs, 0), PyTuple_GET_ITEM(ufuncs, 1),
-                                     PyTuple_GET_ITEM(ufuncs, 2));
-    Py_DECREF(ufuncs);
+    PyObject* result = Py_BuildValue("(NN)", capsule, ufuncs);
     return result;
 }
 
@@ -315,7 +499,7 @@ PyObject* Texts(PyObject*, PyObject* args) {
 }
 
 PyMethodDef kMethods[] = {
-    {"_ellipsoid", MakeEllipsoid, METH_VARARGS, "(a, f, key) -> (capsule, geocentric_latitude, zone_area, zone)"},
+    {"_ellipsoid", MakeEllipsoid, METH_VARARGS, "(a, f, key) -> (capsule, (the ufuncs of _ufunc_names))"},
     {"_definition", Definition, METH_VARARGS, "(name) -> (a, f) or None"},
     {"_names", Names, METH_NOARGS, "() -> the names of the known ellipsoids"},
     {"_texts", Texts, METH_VARARGS, "(capsule or None, phi, digits) -> (psi text, z text)"},
@@ -345,7 +529,7 @@ PyMODINIT_FUNC PyInit__tarvik() {
         Py_DECREF(module);
         return nullptr;
     }
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kUfuncCount; ++i) {
         if (PyModule_AddObjectRef(module, kUfuncNames[i], PyTuple_GET_ITEM(ufuncs, i)) < 0) {
             Py_DECREF(ufuncs);
             Py_DECREF(module);
@@ -353,5 +537,26 @@ PyMODINIT_FUNC PyInit__tarvik() {
         }
     }
     Py_DECREF(ufuncs);
+    // The names in the order of _ellipsoid's ufuncs, for the package's Ellipsoid.
+    PyObject* names = PyTuple_New(kUfuncCount);
+    if (!names) {
+        Py_DECREF(module);
+        return nullptr;
+    }
+    for (int i = 0; i < kUfuncCount; ++i) {
+        PyObject* name = PyUnicode_FromString(kUfuncNames[i]);
+        if (!name) {
+            Py_DECREF(names);
+            Py_DECREF(module);
+            return nullptr;
+        }
+        PyTuple_SET_ITEM(names, i, name);
+    }
+    const int added = PyModule_AddObjectRef(module, "_ufunc_names", names);
+    Py_DECREF(names);
+    if (added < 0) {
+        Py_DECREF(module);
+        return nullptr;
+    }
     return module;
 }

@@ -1,4 +1,6 @@
-"""Geocentric latitude and zone area on the Bessel 1841 ellipsoid, or another one, as numpy ufuncs.
+"""Geocentric latitude and zone area on the Bessel 1841 ellipsoid, or another one, as numpy ufuncs;
+and the quantities derived from the zone area: bands, cells, the authalic latitude, its inverse and
+the latitude of a zone area.
 
 Each value is the float64 nearest the exact value: the same bits as the window and tarvik-zone.
 
@@ -12,10 +14,12 @@ Each value is the float64 nearest the exact value: the same bits as the window a
 import numbers as _numbers
 import operator as _operator
 
-from tarvik._tarvik import geocentric_latitude, zone, zone_area
+from tarvik._tarvik import (authalic_latitude, band_area, cell_area, geocentric_latitude, inverse_authalic_latitude,
+                            latitude_of_zone_area, zone, zone_area)
 from tarvik import _registry, _tarvik  # noqa: F401 (_registry: where pickle finds the ellipsoids)
 
-__all__ = ["Ellipsoid", "geocentric_latitude", "zone", "zone_area", "zone_texts", "ellipsoid_names"]
+__all__ = ["Ellipsoid", "geocentric_latitude", "zone", "zone_area", "zone_texts", "ellipsoid_names", "band_area",
+           "cell_area", "authalic_latitude", "inverse_authalic_latitude", "latitude_of_zone_area"]
 
 
 def ellipsoid_names():
@@ -82,8 +86,9 @@ class Ellipsoid:
     """An ellipsoid, by name (bessel, grs80, wgs84) or by its semi-major axis a in metres and its
     flattening f, as exact decimal texts (f also as "1/" and a decimal).
 
-    Its geocentric_latitude, zone_area and zone are numpy ufuncs on that ellipsoid, which behave as
-    the module's ufuncs do on the Bessel ellipsoid; zone_texts too.
+    Its geocentric_latitude, zone_area, zone, band_area, cell_area, authalic_latitude,
+    inverse_authalic_latitude and latitude_of_zone_area are numpy ufuncs on that ellipsoid, which
+    behave as the module's ufuncs do on the Bessel ellipsoid; zone_texts too.
 
     >>> wgs84 = tarvik.Ellipsoid("wgs84")
     >>> psi, z = wgs84.zone([30.0, 60.0])
@@ -97,7 +102,7 @@ class Ellipsoid:
     ("wgs84.zone"): a Dask worker or another process that unpickles one makes the ellipsoid there.
     """
 
-    __slots__ = ("name", "a", "f", "_capsule", "geocentric_latitude", "zone_area", "zone", "__weakref__")
+    __slots__ = ("name", "a", "f", "_capsule", *_tarvik._ufunc_names, "__weakref__")
     _made = {}
 
     def __new__(cls, name=None, *, a=None, f=None):
@@ -126,7 +131,9 @@ class Ellipsoid:
         self.name = name
         self.a = a
         self.f = f
-        self._capsule, self.geocentric_latitude, self.zone_area, self.zone = _tarvik._ellipsoid(a, f, key)
+        self._capsule, ufuncs = _tarvik._ellipsoid(a, f, key)
+        for ufunc_name, ufunc in zip(_tarvik._ufunc_names, ufuncs):
+            setattr(self, ufunc_name, ufunc)
         return cls._made.setdefault(key, self)
 
     def zone_texts(self, phi, digits=15):

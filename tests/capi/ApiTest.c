@@ -4,7 +4,9 @@
  *   capi_test compare DIR
  *                        the results against tarvik-zone's: DIR holds lat.txt (one latitude a line,
  *                        17 significant digits) and, for each ellipsoid KEY and count of digits N,
- *                        KEY-N.txt, tarvik-zone --digits N's output for lat.txt (tests/capi/same_bits.sh)
+ *                        KEY-N.txt, tarvik-zone --digits N's output for lat.txt; and for each derived
+ *                        quantity Q of derived_quantities, KEY-N-Q.txt, its output for Q's input file
+ *                        (tests/capi/same_bits.sh)
  * Prints each failure and returns 1 if there was one. */
 #if defined(__linux__) && !defined(_GNU_SOURCE)
 #define _GNU_SOURCE /* feenableexcept */
@@ -296,6 +298,240 @@ static void test_statuses(const tarvik_ellipsoid *bessel) {
           "version %s, header %s, project %s", tarvik_version(), TARVIK_VERSION_STRING, TARVIK_PROJECT_VERSION);
 }
 
+/* ---- The quantities derived from the zone area. ---- */
+
+/* Each quantity through one signature, for the tables below and the comparison with tarvik-zone:
+ * the arguments as the C call takes them. */
+struct derived {
+    const char *key;   /* the files KEY-N-<key>.txt of same_bits.sh */
+    const char *input; /* its input file there, one case a line, the arguments tab-separated */
+    int count;         /* the arguments of a line */
+    double lambda1, lambda2; /* a cell's longitudes, the same for every line */
+    int which;         /* 0 band, 1 cell, 2 authalic, 3 inverse authalic, 4 latitude of a zone area */
+};
+
+static tarvik_status derived_value(const tarvik_ellipsoid *e, const struct derived *q, const double *x, double *out) {
+    switch (q->which) {
+        case 0: return tarvik_band_area(e, x[0], x[1], out);
+        case 1: return tarvik_cell_area(e, x[0], x[1], q->lambda1, q->lambda2, out);
+        case 2: return tarvik_authalic_latitude(e, x[0], out);
+        case 3: return tarvik_inverse_authalic_latitude(e, x[0], out);
+        default: return tarvik_latitude_of_zone_area(e, x[0], out);
+    }
+}
+
+static tarvik_status derived_text(const tarvik_ellipsoid *e, const struct derived *q, const double *x, int digits,
+                                  char *text, size_t size) {
+    switch (q->which) {
+        case 0: return tarvik_band_area_text(e, x[0], x[1], digits, text, size);
+        case 1: return tarvik_cell_area_text(e, x[0], x[1], q->lambda1, q->lambda2, digits, text, size);
+        case 2: return tarvik_authalic_latitude_text(e, x[0], digits, text, size);
+        case 3: return tarvik_inverse_authalic_latitude_text(e, x[0], digits, text, size);
+        default: return tarvik_latitude_of_zone_area_text(e, x[0], digits, text, size);
+    }
+}
+
+/* As same_bits.sh runs tarvik-zone: --band, --longitude-step 1/120 (the cell from 0 to the double
+ * nearest 1/120), --longitude-step 360 (the whole circle, from -180 to 180), --authalic,
+ * --inverse-authalic, --from-area. */
+static const struct derived derived_quantities[] = {
+    {"band", "bands.txt", 2, 0, 0, 0},
+    {"cell-120", "bands.txt", 2, 0, 1.0 / 120, 1},
+    {"cell-360", "bands.txt", 2, -180, 180, 1},
+    {"authalic", "authalic.txt", 1, 0, 0, 2},
+    {"inverse", "inverse.txt", 1, 0, 0, 3},
+    {"area", "areas.txt", 1, 0, 0, 4},
+};
+enum { derived_count = sizeof derived_quantities / sizeof derived_quantities[0] };
+
+/* Values that tests/cli/zone_cli.sh has from MPFR (tests/support/MpfrAreas.h), as 17-digit texts
+ * and to 15 digits as tarvik-zone writes them, and what the definitions give exactly: a band and its reverse, cells, the
+ * authalic latitude and the inverses, the limits 0 and 90. */
+static void test_derived_values(const tarvik_ellipsoid *bessel) {
+    static const struct {
+        int which;
+        double x[4];
+        const char *seventeen, *fifteen;
+    } rows[] = {
+        {0, {60, 60.0001}, "223750512.90712214", "223750512.907122"},
+        {0, {60.0001, 60}, "-223750512.90712214", "-223750512.907122"},
+        {0, {45, 45}, "0", "0"},
+        {1, {52, 52.5, 0, 1.0 / 120}, "31656157.636564557", "31656157.6365646"},
+        {1, {0, 1.0 / 120, 0, 1.0 / 120}, "854615.58681205136", "854615.586812051"},
+        {1, {89.99, 90, 0, 1.0 / 120}, "90.701850339069409", "90.7018503390694"},
+        {1, {-1e-9, 1e-9, 0, 1.0 / 120}, "0.20510774153872738", "0.205107741538727"},
+        {2, {45}, "44.872087647824145", "44.8720876478241"},
+        {2, {-30}, "-29.889329626761821", "-29.8893296267618"},
+        {2, {90}, "90", "90"},
+        {2, {-0.0}, "-0", "-0"},
+        {3, {44.8717}, "44.999612348879822", "44.9996123488798"},
+        {3, {30}, "30.110917636644363", "30.1109176366444"},
+        {3, {-90}, "-90", "-90"},
+        {4, {1e14}, "23.183592105745976", "23.183592105746"},
+        {4, {-2.5e14}, "-78.711899656033651", "-78.7118996560337"},
+        {4, {0}, "0", "0"},
+    };
+    size_t i;
+    for (i = 0; i < sizeof rows / sizeof rows[0]; ++i) {
+        struct derived q = {"", "", 0, 0, 0, 0};
+        char text[TARVIK_TEXT_SIZE], value_text[TARVIK_TEXT_SIZE], fifteen[TARVIK_TEXT_SIZE];
+        double value = 0;
+        tarvik_status status;
+        q.which = rows[i].which;
+        if (q.which == 1) {
+            q.lambda1 = rows[i].x[2];
+            q.lambda2 = rows[i].x[3];
+        }
+        status = derived_value(bessel, &q, rows[i].x, &value);
+        tarvik_number_text(value, 17, value_text, sizeof value_text);
+        CHECK(status == TARVIK_OK && strcmp(value_text, rows[i].seventeen) == 0, "row %u: status %d, %s, expected %s",
+              (unsigned)i, status, value_text, rows[i].seventeen);
+        status = derived_text(bessel, &q, rows[i].x, 17, text, sizeof text);
+        CHECK(status == TARVIK_OK && strcmp(text, rows[i].seventeen) == 0, "row %u to 17 digits: %s", (unsigned)i, text);
+        status = derived_text(bessel, &q, rows[i].x, 15, fifteen, sizeof fifteen);
+        CHECK(status == TARVIK_OK && strcmp(fifteen, rows[i].fifteen) == 0, "row %u to 15 digits: %s, expected %s",
+              (unsigned)i, fifteen, rows[i].fifteen);
+    }
+    /* What the definitions give bit for bit: the band's sign, the whole circle's cell, oddness. */
+    {
+        double band, reverse, circle, xi, minus_xi, equal;
+        CHECK(tarvik_band_area(bessel, 10, 20, &band) == TARVIK_OK && tarvik_band_area(bessel, 20, 10, &reverse) ==
+                  TARVIK_OK && same_bits(band, -reverse), "band(10, 20) %.17g, band(20, 10) %.17g", band, reverse);
+        CHECK(tarvik_cell_area(bessel, 10, 20, -180, 180, &circle) == TARVIK_OK && same_bits(circle, band),
+              "the cell of the whole circle %.17g, the band %.17g", circle, band);
+        CHECK(tarvik_authalic_latitude(bessel, 33.3, &xi) == TARVIK_OK &&
+                  tarvik_authalic_latitude(bessel, -33.3, &minus_xi) == TARVIK_OK && same_bits(xi, -minus_xi),
+              "xi(33.3) %.17g, xi(-33.3) %.17g", xi, minus_xi);
+        CHECK(tarvik_band_area(bessel, -0.0, 0.0, &equal) == TARVIK_OK && same_bits(equal, 0.0), "band(-0, 0) %g", equal);
+    }
+}
+
+/* Every failure of the derived quantities, each with its status and no number left behind. */
+static void test_derived_statuses(const tarvik_ellipsoid *bessel) {
+    const double nan_value = nan(""), infinity = HUGE_VAL;
+    static const double not_cells[][2] = {
+        {0, 0}, {10, 5}, {-180, 180.00000000000006}, {0, 360.00000000000006}, {-1e300, 1e300}, {1e300, -1e300},
+        {5, 5}, {0, -0.0},
+    };
+    static const double beyond_pole_areas[] = {2.6e14, -2.6e14, 3e14, 1e300, 254975357060719.0};
+    char text[TARVIK_TEXT_SIZE] = "x";
+    double value = 1;
+    size_t i;
+    int which;
+    /* The same refusals for every quantity: NaN and infinities in each argument, beyond the poles
+     * in each latitude. */
+    for (which = 0; which < 5; ++which) {
+        const int count = which == 0 ? 2 : which == 1 ? 4 : 1;
+        int k;
+        for (k = 0; k < count; ++k) {
+            struct derived q = {"", "", 0, 0, 1, 0};
+            double x[4] = {10, 20, 0, 1}, lambdas[2];
+            q.which = which;
+            lambdas[0] = 0;
+            lambdas[1] = 1;
+            x[k] = nan_value;
+            if (k >= 2) {
+                lambdas[k - 2] = nan_value;
+                q.lambda1 = lambdas[0];
+                q.lambda2 = lambdas[1];
+            }
+            CHECK(derived_value(bessel, &q, x, &value) == TARVIK_ERROR_NOT_A_NUMBER && isnan(value),
+                  "quantity %d: NaN as argument %d", which, k);
+            CHECK(derived_text(bessel, &q, x, 15, text, sizeof text) == TARVIK_ERROR_NOT_A_NUMBER && text[0] == '\0',
+                  "quantity %d: NaN as argument %d, text", which, k);
+            x[k] = -infinity;
+            if (k >= 2) {
+                lambdas[k - 2] = -infinity;
+                q.lambda1 = lambdas[0];
+                q.lambda2 = lambdas[1];
+            }
+            CHECK(derived_value(bessel, &q, x, &value) == TARVIK_ERROR_INFINITE && isnan(value),
+                  "quantity %d: an infinity as argument %d", which, k);
+            if (k < 2 && which != 4) {
+                x[k] = k ? -90.00000000000001 : 90.5;
+                CHECK(derived_value(bessel, &q, x, &value) == TARVIK_ERROR_BEYOND_POLES && isnan(value),
+                      "quantity %d: argument %d beyond the poles", which, k);
+                CHECK(derived_text(bessel, &q, x, 15, text, sizeof text) == TARVIK_ERROR_BEYOND_POLES &&
+                          text[0] == '\0',
+                      "quantity %d: argument %d beyond the poles, text", which, k);
+            }
+        }
+        {
+            struct derived q = {"", "", 0, 0, 1, 0};
+            const double x[4] = {10, 20, 0, 1};
+            q.which = which;
+            CHECK(derived_value(NULL, &q, x, &value) == TARVIK_ERROR_NULL_POINTER && isnan(value),
+                  "quantity %d: no ellipsoid", which);
+            CHECK(derived_value(bessel, &q, x, NULL) == TARVIK_ERROR_NULL_POINTER, "quantity %d: no result", which);
+            CHECK(derived_text(bessel, &q, x, 15, NULL, 10) == TARVIK_ERROR_NULL_POINTER, "quantity %d: no text", which);
+            CHECK(derived_text(NULL, &q, x, 15, text, sizeof text) == TARVIK_ERROR_NULL_POINTER && text[0] == '\0',
+                  "quantity %d: no ellipsoid for the text", which);
+            CHECK(derived_text(bessel, &q, x, 0, text, sizeof text) == TARVIK_ERROR_DIGITS &&
+                      derived_text(bessel, &q, x, 18, text, sizeof text) == TARVIK_ERROR_DIGITS && text[0] == '\0',
+                  "quantity %d: digits", which);
+            CHECK(derived_text(bessel, &q, x, 17, text, 2) == TARVIK_ERROR_BUFFER_TOO_SMALL && text[0] == '\0',
+                  "quantity %d: a text in 2 bytes", which);
+        }
+    }
+    /* A cell that is none: the east longitude not above the west one, or more than 360 beyond it
+     * (the difference taken exactly, so a sum that rounds to 360 is none either). */
+    for (i = 0; i < sizeof not_cells / sizeof not_cells[0]; ++i) {
+        CHECK(tarvik_cell_area(bessel, 10, 20, not_cells[i][0], not_cells[i][1], &value) == TARVIK_ERROR_NO_CELL &&
+                  isnan(value),
+              "the cell from %.17g to %.17g", not_cells[i][0], not_cells[i][1]);
+        CHECK(tarvik_cell_area_text(bessel, 10, 20, not_cells[i][0], not_cells[i][1], 15, text, sizeof text) ==
+                  TARVIK_ERROR_NO_CELL && text[0] == '\0',
+              "the cell's text from %.17g to %.17g", not_cells[i][0], not_cells[i][1]);
+    }
+    CHECK(tarvik_cell_area(bessel, 10, 20, -1e-300, 360, &value) == TARVIK_ERROR_NO_CELL && isnan(value),
+          "the width 360 + 1e-300, whose double is 360");
+    CHECK(tarvik_cell_area(bessel, 10, 20, 1e-300, 360, &value) == TARVIK_OK && value == 42778685649445.742,
+          "the width 360 - 1e-300, the band's area (tarvik-zone) to 17 digits: %.17g", value);
+    /* An area beyond the pole's. */
+    for (i = 0; i < sizeof beyond_pole_areas / sizeof beyond_pole_areas[0]; ++i) {
+        CHECK(tarvik_latitude_of_zone_area(bessel, beyond_pole_areas[i], &value) == TARVIK_ERROR_BEYOND_POLE_AREA &&
+                  isnan(value),
+              "the zone area %.17g", beyond_pole_areas[i]);
+        CHECK(tarvik_latitude_of_zone_area_text(bessel, beyond_pole_areas[i], 9, text, sizeof text) ==
+                  TARVIK_ERROR_BEYOND_POLE_AREA && text[0] == '\0',
+              "the text of the zone area %.17g", beyond_pole_areas[i]);
+    }
+    /* An ellipsoid whose zone to the pole, 1.27E+308 m^2, is a double, and whose band from pole to
+     * pole is not; its half, the cell of 180 degrees, is. */
+    {
+        tarvik_ellipsoid *large = NULL;
+        CHECK(tarvik_ellipsoid_new("4.5e153", "0.003", &large) == TARVIK_OK, "a = 4.5e153 m");
+        if (large) {
+            CHECK(tarvik_band_area(large, -90, 90, &value) == TARVIK_ERROR_OVERFLOW && isnan(value),
+                  "a band beyond the doubles gives %g", value);
+            CHECK(tarvik_band_area_text(large, -90, 90, 15, text, sizeof text) == TARVIK_ERROR_OVERFLOW &&
+                      tarvik_band_area_text(large, -90, 90, 17, text, sizeof text) == TARVIK_ERROR_OVERFLOW &&
+                      text[0] == '\0',
+                  "the text of a band beyond the doubles: %s", text);
+            CHECK(tarvik_cell_area(large, -90, 90, 0, 180, &value) == TARVIK_OK && value > 1.2e308 && value < 1.3e308,
+                  "half of it: %g", value);
+            tarvik_ellipsoid_free(large);
+        }
+    }
+    /* z(90)'s double: below the exact value on Bessel's ellipsoid, beyond it on the International
+     * one (tarvik-zone --from-area refuses it there as well). */
+    {
+        tarvik_ellipsoid *international = NULL;
+        double psi, z90;
+        CHECK(tarvik_zone(bessel, 90, &psi, &z90) == TARVIK_OK &&
+                  tarvik_latitude_of_zone_area(bessel, z90, &value) == TARVIK_OK && value < 90 && value > 89.9999994,
+              "Bessel's z(90): %.17g", value);
+        if (tarvik_ellipsoid_new("6378388", "1/297", &international) == TARVIK_OK) {
+            tarvik_zone(international, 90, &psi, &z90);
+            CHECK(tarvik_latitude_of_zone_area(international, z90, &value) == TARVIK_ERROR_BEYOND_POLE_AREA,
+                  "the International ellipsoid's z(90)");
+            CHECK(tarvik_latitude_of_zone_area(international, nextafter(z90, 0), &value) == TARVIK_OK && value < 90,
+                  "below the International ellipsoid's z(90): %.17g", value);
+            tarvik_ellipsoid_free(international);
+        }
+    }
+}
+
 #ifdef TARVIK_TEST_ALLOCATION
 /* A failed allocation: glibc lets a program bring its own malloc, and this one fails while asked. */
 extern void *__libc_malloc(size_t);
@@ -327,7 +563,11 @@ static void test_environment(const tarvik_ellipsoid *bessel) {
     tarvik_ellipsoid *huge = NULL;
     size_t m, s;
     tarvik_zone(bessel, 52.5, &psi0, &z0);
+    double cell0, cell;
+    char from_area0_text[TARVIK_TEXT_SIZE], from_area_text[TARVIK_TEXT_SIZE];
     tarvik_zone_texts(bessel, 52.5, 15, psi0_text, sizeof psi0_text, z0_text, sizeof z0_text);
+    tarvik_cell_area(bessel, 52, 52.5, 0, 1.0 / 120, &cell0);
+    tarvik_latitude_of_zone_area_text(bessel, 1e14, 15, from_area0_text, sizeof from_area0_text);
     tarvik_ellipsoid_new("1e200", "1/298", &huge);
     for (m = 0; m < sizeof modes / sizeof modes[0]; ++m) {
         for (s = 0; s < sizeof flag_sets / sizeof flag_sets[0]; ++s) {
@@ -341,6 +581,11 @@ static void test_environment(const tarvik_ellipsoid *bessel) {
             texts_status = tarvik_zone_texts(bessel, 52.5, 15, psi_text, sizeof psi_text, z_text, sizeof z_text);
             overflow_status = tarvik_zone(huge, 45, &ignored, &ignored); /* raises overflow inside */
             nan_status = tarvik_zone_unchecked(bessel, nan(""), &ignored, &ignored);
+            /* The derived quantities, and their refusals through the computation's exceptions. */
+            texts_status |= tarvik_cell_area(bessel, 52, 52.5, 0, 1.0 / 120, &cell);
+            texts_status |= tarvik_latitude_of_zone_area_text(bessel, 1e14, 15, from_area_text, sizeof from_area_text);
+            overflow_status |= tarvik_cell_area(bessel, 52, 52.5, 0, 0, &ignored) ^ TARVIK_ERROR_NO_CELL;
+            overflow_status |= tarvik_latitude_of_zone_area(bessel, 3e14, &ignored) ^ TARVIK_ERROR_BEYOND_POLE_AREA;
             flags = fetestexcept(FE_ALL_EXCEPT);
             mode = fegetround();
             fesetround(FE_TONEAREST);
@@ -348,8 +593,10 @@ static void test_environment(const tarvik_ellipsoid *bessel) {
             CHECK(flags == flag_sets[s] && mode == modes[m], "mode %d, flags %#x: after the calls mode %d, flags %#x",
                   modes[m], (unsigned)flag_sets[s], mode, (unsigned)flags);
             CHECK(zone_status == TARVIK_OK && texts_status == TARVIK_OK && same_bits(psi, psi0) && same_bits(z, z0) &&
-                      strcmp(psi_text, psi0_text) == 0 && strcmp(z_text, z0_text) == 0,
-                  "mode %d: other results %.17g %.17g %s %s", modes[m], psi, z, psi_text, z_text);
+                      strcmp(psi_text, psi0_text) == 0 && strcmp(z_text, z0_text) == 0 && same_bits(cell, cell0) &&
+                      strcmp(from_area_text, from_area0_text) == 0,
+                  "mode %d: other results %.17g %.17g %s %s %.17g %s", modes[m], psi, z, psi_text, z_text, cell,
+                  from_area_text);
             CHECK(overflow_status == TARVIK_ERROR_OVERFLOW && nan_status == TARVIK_ERROR_NOT_A_NUMBER,
                   "mode %d: statuses %d %d", modes[m], overflow_status, nan_status);
         }
@@ -575,6 +822,56 @@ static int compare(const char *dir) {
         }
         tarvik_ellipsoid_free(e);
     }
+    /* The derived quantities, on Bessel's and the International ellipsoid to four counts of digits
+     * (as same_bits.sh runs tarvik-zone): the last field of each line of its output. */
+    for (k = 0; k < ellipsoid_count; k += 3) {
+        static const int derived_digits[] = {17, 16, 15, 2};
+        tarvik_ellipsoid *e = make(&ellipsoid_cases[k]);
+        int q;
+        for (q = 0; q < derived_count; ++q) {
+            const struct derived *quantity = &derived_quantities[q];
+            for (d = 0; d < sizeof derived_digits / sizeof derived_digits[0]; ++d) {
+                const int digits = derived_digits[d];
+                char name[64], input[256], line[512];
+                FILE *inputs = open_in(dir, quantity->input), *zone;
+                long number = 0;
+                snprintf(name, sizeof name, "%s-%d-%s.txt", ellipsoid_cases[k].key, digits, quantity->key);
+                zone = open_in(dir, name);
+                while (read_line(inputs, input, sizeof input)) {
+                    char text[TARVIK_TEXT_SIZE], value_text[TARVIK_TEXT_SIZE], *last, *end = input;
+                    double x[2] = {0, 0}, value;
+                    tarvik_status status;
+                    int i;
+                    for (i = 0; i < quantity->count; ++i) x[i] = strtod(end, &end);
+                    ++number;
+                    if (!read_line(zone, line, sizeof line)) {
+                        fprintf(stderr, "FAIL: %s line %ld is no result\n", name, number);
+                        ++failures;
+                        break;
+                    }
+                    last = strrchr(line, '\t');
+                    last = last ? last + 1 : line;
+                    status = derived_text(e, quantity, x, digits, text, sizeof text);
+                    CHECK(status == TARVIK_OK && strcmp(text, last) == 0,
+                          "%s line %ld, %s: the library gives %s (status %d), tarvik-zone %s", name, number, input, text,
+                          status, last);
+                    if (digits == 17) {
+                        status = derived_value(e, quantity, x, &value);
+                        tarvik_number_text(value, 17, value_text, sizeof value_text);
+                        CHECK(status == TARVIK_OK && strcmp(value_text, last) == 0,
+                              "%s line %ld, %s: the library's double %s, tarvik-zone's %s", name, number, input,
+                              value_text, last);
+                    }
+                    ++compared;
+                }
+                CHECK(!read_line(zone, line, sizeof line), "%s has more lines than %s", name, quantity->input);
+                CHECK(number > 0, "%s is empty", quantity->input);
+                fclose(inputs);
+                fclose(zone);
+            }
+        }
+        tarvik_ellipsoid_free(e);
+    }
     if (failures == 0) printf("%ld results the same as tarvik-zone's\n", compared);
     return failures ? 1 : 0;
 }
@@ -588,6 +885,8 @@ int main(int argc, char **argv) {
         test_reference_rows(ellipsoids[0]);
         test_guide_values(ellipsoids[0]);
         test_statuses(ellipsoids[0]);
+        test_derived_values(ellipsoids[0]);
+        test_derived_statuses(ellipsoids[0]);
 #ifdef TARVIK_TEST_ALLOCATION
         test_no_memory();
 #endif

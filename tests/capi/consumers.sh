@@ -37,7 +37,7 @@ output=$(LD_LIBRARY_PATH=$libdir "$work/cmake/consumer") || fail "the CMake prog
 
 # Exported: the tarvik_ functions and the version node that they are in, nothing else (no C++ of
 # the computation, no run-time's symbols).
-others=$(nm -D --defined-only "$library" | awk '{print $3}' | sed 's/@.*//' | grep -v -E '^(tarvik_[a-z_]+|TARVIK_1)$' || true)
+others=$(nm -D --defined-only "$library" | awk '{print $3}' | sed 's/@.*//' | grep -v -E '^(tarvik_[a-z_]+|TARVIK_1(\.[0-9]+)?)$' || true)
 [ -z "$others" ] || fail "the library exports more than its tarvik_ functions: $others"
 functions=$(nm -D --defined-only "$library" | awk '$2 == "T" {print $3}' | sed 's/@.*//' | sort)
 declared=$(grep -E '^TARVIK_API ' "$prefix/include/tarvik.h" | grep -o -E 'tarvik_[a-z_]+\(' | tr -d '(' | sort)

@@ -98,7 +98,7 @@ dpkg-deb -x "$dev" "$unpacked"
 # NODE@NODE.
 exported=$(nm -D --defined-only "$unpacked/usr/lib/$multiarch/libtarvik.so.1" |
            awk '{ name = $3; sub(/@@/, "@", name); if (name !~ /@/) name = name "@" name; print name }' | sort)
-listed=$(sed -n 's/^ \([^ ]*\) 1\.0\.1$/\1/p' "$control/symbols" | sort)
+listed=$(sed -n 's/^ \([^ ]*\) [0-9][0-9.]*$/\1/p' "$control/symbols" | sort)
 [ "$exported" = "$listed" ] || fail "the symbols file lists [$(echo $listed)], the library exports [$(echo $exported)]"
 
 # Debian's checker: no error and no warning (its informational remarks may stay). Debian 13's

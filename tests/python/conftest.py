@@ -37,3 +37,18 @@ def zone_program():
     if not ZONE:
         pytest.fail("TARVIK_ZONE_PROGRAM must name tarvik-zone of the same build")
     return ZONE
+
+
+def derived_reference(rows, *options, digits=17, texts=False):
+    """The last field of tarvik-zone's line for each row of arguments (a 1-d array of numbers, or a
+    2-d one of rows, each row's arguments tab-separated), with options such as "--band" or
+    "--from-area": a float array, or with texts=True the list of texts. Each argument goes as its
+    shortest text, which tarvik-zone reads back as the same double."""
+    rows = np.asarray(rows, dtype=np.float64)
+    rows = rows.reshape(rows.shape[0], -1)
+    text = "".join("\t".join(repr(x) for x in row) + "\n" for row in rows.tolist())
+    run = subprocess.run([ZONE, "--digits", str(digits), *options], input=text, capture_output=True, text=True,
+                         check=True)
+    fields = [line.rsplit("\t", 1)[-1] for line in run.stdout.splitlines()]
+    assert len(fields) == rows.shape[0]
+    return fields if texts else np.array([float(field) for field in fields])

@@ -20,13 +20,14 @@ def main():
     phi = np.concatenate([rng.uniform(-90, 90, 29_000), 10.0 ** rng.uniform(-300, 0, 1_000)])
     custom = tarvik.Ellipsoid(a="6378388", f="1/297")
     with np.errstate(invalid="ignore"):
-        expected = [tarvik.zone_area(phi), tarvik.geocentric_latitude(phi), custom.zone_area(phi), *tarvik.zone(phi)]
+        expected = [tarvik.zone_area(phi), tarvik.geocentric_latitude(phi), custom.zone_area(phi), *tarvik.zone(phi),
+                    custom.cell_area(phi, 0.0, 0.0, 1 / 120), tarvik.authalic_latitude(phi)]
     with LocalCluster(n_workers=3, threads_per_worker=2, processes=True, dashboard_address=None) as cluster, \
             Client(cluster) as client:
         lazy = da.from_array(phi, chunks=3_000)
         psi, z = da.apply_gufunc(tarvik.zone, "()->(),()", lazy, output_dtypes=(float, float))
-        got = client.compute([tarvik.zone_area(lazy), tarvik.geocentric_latitude(lazy), custom.zone_area(lazy), psi, z],
-                             sync=True)
+        got = client.compute([tarvik.zone_area(lazy), tarvik.geocentric_latitude(lazy), custom.zone_area(lazy), psi, z,
+                              custom.cell_area(lazy, 0.0, 0.0, 1 / 120), tarvik.authalic_latitude(lazy)], sync=True)
         # Every worker took part, each in its own process.
         workers = client.run(lambda: __import__("os").getpid())
     failures = [k for k, (a, b) in enumerate(zip(got, expected)) if not np.array_equal(a.view(np.uint64), b.view(np.uint64))]
