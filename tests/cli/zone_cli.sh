@@ -123,6 +123,15 @@ zone --band -i bands.txt
 expect "band lines: status" 1 "$status"
 expect "band lines: every line in its place" $'10\t20\t42778685649445.74\n30\t40\t50\t\n5\t' "$out"
 [[ "$err" == *"bands.txt:2: the line has more than the two latitudes of a band"* ]] || fail "band lines: [$err]"
+# On an ellipsoid whose half surface is beyond the largest double, a wide band is too: that line's
+# failure, as its zone area is, never inf or another text.
+for digits in "" "--digits 17" "--digits 15"; do
+  # shellcheck disable=SC2086
+  zone -a 1e200 -f 0.5 --band $digits 0 45 1e-100 1e-99
+  expect "band beyond the largest double ($digits): status" 1 "$status"
+  expect "band beyond the largest double ($digits): its line" $'0\t45\t' "$(head -n 1 <<<"$out")"
+  [[ "$err" == *"the area from 0 to 45 is beyond the largest double"* ]] || fail "band beyond the largest double: [$err]"
+done
 # The authalic latitude as a column, and the inverses.
 zone --authalic --header 45 -30
 expect "authalic: lines" $'phi_deg\tpsi_deg\tz_m2\txi_deg\n45\t44.80815380823915\t179891848397839.56\t44.872087647824145\n-30\t-29.834133857331548\t-127060922757092.05\t-29.88932962676182' "$out"
