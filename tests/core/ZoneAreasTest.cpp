@@ -23,24 +23,14 @@
 #include <mpfr.h>
 
 #include "MpfrAreas.h"
+#include "ResultTexts.h"
 #include "core/Ellipsoids.h"
 #include "core/ZoneCalculation.h"
 
 namespace {
 
-using tarvik::DecimalDigits;
 using tarvik::ZoneCalculation;
 using tarvik::ZoneValue;
-
-std::string Text(const DecimalDigits& value) {
-    return (value.negative ? "-" : "") + value.digits + "e" + std::to_string(value.exponent);
-}
-
-std::string Bits(double x) {
-    std::ostringstream out;
-    out << std::hexfloat << x;
-    return out.str();
-}
 
 MpfrAreas& BesselAreas() {
     static MpfrAreas exact("6377397.155", "0.003342773182");

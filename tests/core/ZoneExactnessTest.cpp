@@ -10,13 +10,13 @@
 #include <fstream>
 #include <limits>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "MpfrZone.h"
+#include "ResultTexts.h"
 #include "core/Ellipsoids.h"
 #include "core/FloatingPointError.h"
 #include "core/ZoneCalculation.h"
@@ -26,16 +26,6 @@ namespace {
 using tarvik::DecimalDigits;
 using tarvik::ZoneCalculation;
 using tarvik::ZoneResult;
-
-std::string Text(const DecimalDigits& value) {
-    return (value.negative ? "-" : "") + value.digits + "e" + std::to_string(value.exponent);
-}
-
-std::string Bits(double x) {
-    std::ostringstream out;
-    out << std::hexfloat << x;
-    return out.str();
-}
 
 // The differences between ours and MPFR's at phi, as a message; empty where all agree.
 std::string Differences(const ZoneCalculation& zone, MpfrZone& exact, double phi) {

@@ -9,6 +9,8 @@
 
 #include <mpfr.h>
 
+#include "MpfrRounding.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -86,73 +88,28 @@ public:
     // first digit with trailing zeros dropped ("523145300315623e1" for 52.3145300315623).
     std::string PsiText(int digits) {
         Degrees();
-        return Text(y_, digits);
+        return MpfrText(y_, digits);
     }
-    std::string ZText(int digits) { return Text(z_, digits); }
+    std::string ZText(int digits) { return MpfrText(z_, digits); }
 
     // How far psi in degrees and z lie from the nearest midpoint between two doubles, in units of
     // the last place of the double, and from the nearest midpoint between two texts of `digits`
     // digits, in units of the last digit: the smaller, the harder to round.
     double PsiBinaryDistance() {
         Degrees();
-        return BinaryDistance(y_);
+        return MpfrBinaryDistance(y_);
     }
-    double ZBinaryDistance() { return BinaryDistance(z_); }
+    double ZBinaryDistance() { return MpfrBinaryDistance(z_); }
     double PsiDecimalDistance(int digits) {
         Degrees();
-        return DecimalDistance(y_, digits);
+        return MpfrDecimalDistance(y_, digits);
     }
-    double ZDecimalDistance(int digits) { return DecimalDistance(z_, digits); }
+    double ZDecimalDistance(int digits) { return MpfrDecimalDistance(z_, digits); }
 
 private:
     void Degrees() {
         mpfr_mul_ui(y_, psi_, 180, MPFR_RNDN);
         mpfr_div(y_, y_, pi_, MPFR_RNDN);
-    }
-
-    static std::string Text(mpfr_srcptr x, int digits) {
-        if (mpfr_zero_p(x)) return mpfr_signbit(x) ? "-0e0" : "0e0";
-        mpfr_exp_t exponent;
-        char* text = mpfr_get_str(nullptr, &exponent, 10, static_cast<std::size_t>(digits), x, MPFR_RNDN);
-        std::string all(text);
-        mpfr_free_str(text);
-        const bool negative = all[0] == '-';
-        std::string kept = negative ? all.substr(1) : all;
-        kept.erase(kept.find_last_not_of('0') + 1);
-        return (negative ? "-" : "") + kept + "e" + std::to_string(exponent - 1);
-    }
-
-    double BinaryDistance(mpfr_srcptr x) const {
-        mpfr_t mid;
-        mpfr_init2(mid, precision_);
-        const double down = mpfr_get_d(x, MPFR_RNDZ);
-        const double up = std::nextafter(down, std::copysign(INFINITY, down));
-        mpfr_set_d(mid, down, MPFR_RNDN);
-        mpfr_add_d(mid, mid, up, MPFR_RNDN);
-        mpfr_div_2ui(mid, mid, 1, MPFR_RNDN);
-        mpfr_sub(mid, x, mid, MPFR_RNDN);
-        mpfr_div_d(mid, mid, std::fabs(up - down), MPFR_RNDN);
-        const double distance = std::fabs(mpfr_get_d(mid, MPFR_RNDN));
-        mpfr_clear(mid);
-        return distance;
-    }
-
-    double DecimalDistance(mpfr_srcptr x, int digits) const {
-        if (mpfr_zero_p(x)) return 0.5;
-        mpfr_t scaled;
-        mpfr_init2(scaled, precision_);
-        mpfr_abs(scaled, x, MPFR_RNDN);
-        const long exponent = static_cast<long>(std::floor(std::log10(std::fabs(mpfr_get_d(x, MPFR_RNDN)))));
-        mpfr_t power;
-        mpfr_init2(power, precision_);
-        mpfr_set_ui(power, 10, MPFR_RNDN);
-        mpfr_pow_si(power, power, digits - 1 - exponent, MPFR_RNDN);
-        mpfr_mul(scaled, scaled, power, MPFR_RNDN);
-        mpfr_frac(scaled, scaled, MPFR_RNDN);
-        mpfr_sub_d(scaled, scaled, 0.5, MPFR_RNDN);
-        const double distance = std::fabs(mpfr_get_d(scaled, MPFR_RNDN));
-        mpfr_clears(scaled, power, static_cast<mpfr_ptr>(nullptr));
-        return distance;
     }
 
     mpfr_prec_t precision_;
