@@ -32,37 +32,24 @@ public:
     };
 
     Value Band(double phi1, double phi2, int digits = 15) {
-        const long cancelled = phi1 == phi2 ? 0 : std::max(0L, Magnitude(std::max(std::fabs(phi1), std::fabs(phi2))) - Magnitude(std::fabs(phi2 - phi1)) + 2);
-        // phi2 - phi1 as doubles may round: the cancelled bits are from the exact difference, which
-        // is no smaller than half of the rounded one.
-        Precision p(this, bits_ / 2 + cancelled);
-        Var z1(p), z2(p), x(p);
-        Set(x, phi1);
-        Zone(p, z1, x);
-        Set(x, phi2);
-        Zone(p, z2, x);
-        mpfr_sub(z2, z2, z1, MPFR_RNDN);
-        if (phi1 == phi2) mpfr_set_zero(z2, 1);  // x - x is +0 in every rounding to nearest
-        return Result(z2, digits);
+        Precision p(this, BandBits(phi1, phi2));
+        Var band(p);
+        BandInto(p, band, phi1, phi2);
+        return Result(band, digits);
     }
 
     Value Cell(double phi1, double phi2, double lambda1, double lambda2, int digits = 15) {
-        const long cancelled = phi1 == phi2 ? 0 : std::max(0L, Magnitude(std::max(std::fabs(phi1), std::fabs(phi2))) - Magnitude(std::fabs(phi2 - phi1)) + 2);
-        Precision p(this, bits_ / 2 + cancelled);
-        Var z1(p), z2(p), x(p);
-        Set(x, phi1);
-        Zone(p, z1, x);
-        Set(x, phi2);
-        Zone(p, z2, x);
-        mpfr_sub(z2, z2, z1, MPFR_RNDN);
+        Precision p(this, BandBits(phi1, phi2));
+        Var cell(p);
+        BandInto(p, cell, phi1, phi2);
         mpfr_t width;
         mpfr_init2(width, 2200);  // the difference of any two doubles, exactly
         mpfr_set_d(width, lambda2, MPFR_RNDN);
         mpfr_sub_d(width, width, lambda1, MPFR_RNDN);
-        mpfr_mul(z2, z2, width, MPFR_RNDN);
-        mpfr_div_ui(z2, z2, 360, MPFR_RNDN);
+        mpfr_mul(cell, cell, width, MPFR_RNDN);
+        mpfr_div_ui(cell, cell, 360, MPFR_RNDN);
         mpfr_clear(width);
-        return Result(z2, digits);
+        return Result(cell, digits);
     }
 
     Value Authalic(double phi, int digits = 15) {
@@ -152,6 +139,25 @@ private:
     }
 
     static void Set(mpfr_ptr x, double degrees) { mpfr_set_d(x, degrees, MPFR_RNDN); }
+
+    // The bits for a band's z(phi2) - z(phi1): half the working bits after the cancellation. phi2 -
+    // phi1 as doubles may round: the cancelled bits are from the exact difference, which is no
+    // smaller than half of the rounded one.
+    long BandBits(double phi1, double phi2) const {
+        const long cancelled = phi1 == phi2 ? 0 : std::max(0L, Magnitude(std::max(std::fabs(phi1), std::fabs(phi2))) - Magnitude(std::fabs(phi2 - phi1)) + 2);
+        return bits_ / 2 + cancelled;
+    }
+
+    // z(phi2) - z(phi1) into out; +0 for equal parallels, as x - x is in every rounding to nearest.
+    static void BandInto(Precision& p, mpfr_ptr out, double phi1, double phi2) {
+        Var z1(p), x(p);
+        Set(x, phi1);
+        Zone(p, z1, x);
+        Set(x, phi2);
+        Zone(p, out, x);
+        mpfr_sub(out, out, z1, MPFR_RNDN);
+        if (phi1 == phi2) mpfr_set_zero(out, 1);
+    }
 
     // z at the latitude x in degrees (exact in x); out may be x.
     static void Zone(Precision& p, mpfr_ptr out, mpfr_srcptr degrees) {
