@@ -1,5 +1,7 @@
 #include "core/DecimalDigits.h"
 
+#include "core/crmath/Bits.h"
+
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -40,9 +42,7 @@ std::uint32_t DivideByBillion(Limbs& n) {
 // moved -E places.
 std::string ExactDigits(double x, int& exponent) {
     int e;
-    const double m = std::frexp(x, &e);
-    const auto mantissa = static_cast<std::uint64_t>(static_cast<std::int64_t>(std::ldexp(m, 53)));
-    e -= 53;
+    const std::uint64_t mantissa = crmath::IntegerMantissa(x, e);
     Limbs n{static_cast<std::uint32_t>(mantissa), static_cast<std::uint32_t>(mantissa >> 32)};
     for (int k = 0; k < e; ++k) MultiplyBy(n, 2);
     for (int k = 0; k < -e; ++k) MultiplyBy(n, 5);

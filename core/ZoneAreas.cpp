@@ -104,17 +104,6 @@ void SinCosDegrees(const Constants& c, const BigFloat& d, BigFloat& sine, BigFlo
     if (d.IsNegative()) sine = -sine;
 }
 
-// atanh(sqrt s) / sqrt s = sum s^n / (2n + 1) for 0 <= s <= 1/4: at most 256 terms.
-BigFloat AtanhSeries(const BigFloat& s) {
-    BigFloat power = One();
-    BigFloat sum = power;
-    for (std::uint64_t n = 3; !s.IsZero() && power.Exponent() > sum.Exponent() - 530; n += 2) {
-        power = power * s;
-        sum = sum + power.DividedBy(n);
-    }
-    return sum;
-}
-
 // log((1 + e|u|)^2 / (1 - e^2 u^2)) / 2 = atanh(e |u|), with q = 1 - e^2 u^2 formed without
 // cancellation; signed like u.
 BigFloat AtanhOf(const Constants& c, const BigFloat& u, const BigFloat& q) {
@@ -151,7 +140,7 @@ BigFloat BandOverK(const Constants& c, const BigFloat& phi1, const BigFloat& phi
     const BigFloat rational = plus / (p1.q * p2.q);
     const BigFloat t = c.e * du / minus;
     if (t.Exponent() <= -1) {  // |t| < 1/2
-        return du * (rational + AtanhSeries(t * t) / minus);
+        return du * (rational + crmath::OddPowerSeries(t * t) / minus);
     }
     return du * rational + (AtanhOf(c, p2.u, p2.q) - AtanhOf(c, p1.u, p1.q)) / c.e;
 }
@@ -504,7 +493,7 @@ bool Authalic(const Constants& c, DD phi, DD& xi, double* derivative = nullptr) 
     const DD p = crmath::TwoProd(root0, root0);
     const DD root = crmath::FastTwoSum(root0, (((product.hi - p.hi) - p.lo) + product.lo) / (2.0 * root0));
     const DD y = Div(s, root);
-    crmath::Pair a;
+    crmath::DD a;
     if (!crmath::accurate::Atan(y.hi, a)) return false;
     const DD radians = Add(DD{a.hi, a.lo}, y.lo / (1.0 + y.hi * y.hi));
     xi = Mul(radians, c.radianPair);

@@ -12,6 +12,7 @@
 
 #include "core/FloatingPointError.h"
 #include "core/crmath/BigFloat.h"
+#include "core/crmath/Bits.h"
 #include "core/crmath/DoubleDouble.h"
 #include "core/crmath/Kernels.h"
 #include "core/crmath/Natural.h"
@@ -88,9 +89,7 @@ constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7
 bool RoundToDecimal(DD y, int digits, double bound, DecimalDigits& text) {
     // The decimal exponent of y from its binary one (y.hi is a normal double here): floor(log10 y)
     // or one less, which the first comparison below mends.
-    std::uint64_t bits;
-    std::memcpy(&bits, &y.hi, sizeof bits);
-    const int binaryExponent = static_cast<int>((bits >> 52) & 0x7ff) - 1023;
+    const int binaryExponent = static_cast<int>((crmath::BitsOf(y.hi) >> 52) & 0x7ff) - 1023;
     long q = static_cast<long>(std::floor(binaryExponent * 0.30102999566398120)) - (digits - 1);
     DD scaled{};
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -293,14 +292,7 @@ ExactValues ExactEvaluation(const ZoneCalculation::Constants& c, const Angle& an
     const BigFloat y = c.e * sine;
     BigFloat atanhOverE;
     if (y.Exponent() <= -1) {  // e u < 1/2
-        const BigFloat w = y * y;
-        BigFloat power = BigFloat::FromInteger(1);
-        BigFloat sum = power;
-        for (std::uint64_t n = 3; !w.IsZero() && power.Exponent() > sum.Exponent() - 530; n += 2) {
-            power = power * w;
-            sum = sum + power.DividedBy(n);
-        }
-        atanhOverE = sine * sum;
+        atanhOverE = sine * crmath::OddPowerSeries(y * y);
     } else {
         const BigFloat onePlusY = BigFloat::FromInteger(1) + y;
         atanhOverE = crmath::BigLog(onePlusY * onePlusY / oneMinusW).Scaled(-1) / c.e;

@@ -68,12 +68,12 @@ DD AtanKernel(DD z) {
 // apart at least). Larger arguments never come here: their arc tangent rounds to pi/2's double.
 using AtanKernelFunction = DD (*)(DD);
 
-bool AtanOf(double x, AtanKernelFunction kernel, Pair& y) {
+bool AtanOf(double x, AtanKernelFunction kernel, DD& y) {
     const double ax = std::fabs(x);
     if (!(ax < 0x1p60)) return false;
     const DD v = ax <= 1.0 ? kernel(DD{ax, 0.0})
                            : Add(DD{kHalfPiHi, kHalfPiLo}, Neg(kernel(Div(DD{1.0, 0.0}, DD{ax, 0.0}))));
-    y = x < 0 ? Pair{-v.hi, -v.lo} : Pair{v.hi, v.lo};
+    y = x < 0 ? Neg(v) : v;
     return true;
 }
 
@@ -96,26 +96,19 @@ BigFloat BigAtan(const BigFloat& x) {
     if (z.Exponent() > -20) {
         for (; halvings < 4; ++halvings) z = z / (one + (one + z * z).Sqrt());
     }
-    const BigFloat z2 = z * z;
-    BigFloat power = z;
-    BigFloat sum = z;
-    for (std::uint64_t n = 3; power.Exponent() > sum.Exponent() - 530; n += 2) {
-        power = -(power * z2);
-        sum = sum + power.DividedBy(n);
-    }
-    sum = sum.Scaled(halvings);
+    const BigFloat sum = (z * OddPowerSeries(-(z * z))).Scaled(halvings);
     return x.IsNegative() ? -sum : sum;
 }
 
 namespace quick {
 
-bool Atan(double x, Pair& y) { return AtanOf(x, QuickAtanKernel, y); }
+bool Atan(double x, DD& y) { return AtanOf(x, QuickAtanKernel, y); }
 
 }  // namespace quick
 
 namespace accurate {
 
-bool Atan(double x, Pair& y) { return AtanOf(x, AtanKernel, y); }
+bool Atan(double x, DD& y) { return AtanOf(x, AtanKernel, y); }
 
 }  // namespace accurate
 

@@ -1,5 +1,6 @@
 #include "core/crmath/BigFloat.h"
 
+#include "core/crmath/Bits.h"
 #include "core/crmath/Kernels.h"
 #include "core/crmath/Natural.h"
 #include "core/crmath/Tables.h"
@@ -14,7 +15,6 @@ namespace tarvik::crmath {
 
 namespace {
 
-__extension__ typedef unsigned __int128 U128;
 
 constexpr int kGuarded = BigFloat::kLimbs + 1;  // limbs of an intermediate result with a guard limb
 
@@ -87,12 +87,8 @@ BigFloat BigFloat::FromDouble(double x) {
         return zero;
     }
     int e;
-    const double m = std::frexp(std::fabs(x), &e);  // 1/2 <= m < 1, exactly
-    // m 2^53 is an integer below 2^53, converted as a signed one: the conversion of a number of
-    // 2^63 or more to an unsigned integer is compiled with a branch whose other side raises the
-    // invalid-operation flag, and some compilers execute both.
-    const std::uint64_t word = static_cast<std::uint64_t>(static_cast<std::int64_t>(std::ldexp(m, 53))) << 11;
-    return FromWords(&word, 1, e, x < 0);
+    const std::uint64_t word = IntegerMantissa(x, e) << 11;  // |x| = word 2^(e - 11), top bit set
+    return FromWords(&word, 1, e + 53, x < 0);
 }
 
 BigFloat BigFloat::FromInteger(std::uint64_t n) { return FromWords(&n, 1, 64); }
@@ -136,7 +132,7 @@ BigFloat operator+(const BigFloat& a, const BigFloat& b) {
     if (a.negative_ == b.negative_) {
         std::uint64_t carry = 0;
         for (int i = kGuarded - 1; i >= 0; --i) {
-            const U128 s = static_cast<U128>(x[i]) + y[i] + carry;
+            const UInt128 s = static_cast<UInt128>(x[i]) + y[i] + carry;
             x[i] = static_cast<std::uint64_t>(s);
             carry = static_cast<std::uint64_t>(s >> 64);
         }
@@ -148,7 +144,7 @@ BigFloat operator+(const BigFloat& a, const BigFloat& b) {
     } else {
         std::uint64_t borrow = 0;
         for (int i = kGuarded - 1; i >= 0; --i) {
-            const U128 d = static_cast<U128>(x[i]) - y[i] - borrow;
+            const UInt128 d = static_cast<UInt128>(x[i]) - y[i] - borrow;
             x[i] = static_cast<std::uint64_t>(d);
             borrow = static_cast<std::uint64_t>(d >> 64) & 1;
         }
@@ -166,7 +162,7 @@ BigFloat operator*(const BigFloat& a, const BigFloat& b) {
     for (int i = n - 1; i >= 0; --i) {
         std::uint64_t carry = 0;
         for (int k = n - 1; k >= 0; --k) {
-            const U128 t = static_cast<U128>(a.limb_[i]) * b.limb_[k] + product[i + k + 1] + carry;
+            const UInt128 t = static_cast<UInt128>(a.limb_[i]) * b.limb_[k] + product[i + k + 1] + carry;
             product[i + k + 1] = static_cast<std::uint64_t>(t);
             carry = static_cast<std::uint64_t>(t >> 64);
         }
@@ -178,9 +174,9 @@ BigFloat operator*(const BigFloat& a, const BigFloat& b) {
 BigFloat BigFloat::DividedBy(std::uint64_t d) const {
     if (IsZero()) return *this;
     std::uint64_t quotient[kGuarded + 1] = {};
-    U128 rest = 0;
+    UInt128 rest = 0;
     for (int i = 0; i < kGuarded + 1; ++i) {
-        const U128 current = (rest << 64) | (i < kLimbs ? limb_[i] : 0);
+        const UInt128 current = (rest << 64) | (i < kLimbs ? limb_[i] : 0);
         quotient[i] = static_cast<std::uint64_t>(current / d);
         rest = current % d;
     }

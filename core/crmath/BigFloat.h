@@ -97,6 +97,31 @@ private:
     std::uint64_t limb_[kLimbs] = {};
 };
 
+// A series summed to the exact paths' precision: the first term, then the terms that next(term, k)
+// makes from the one before (k = 1, 2, ...), until a term falls below 2^-530 of the sum. Every
+// term and every addition is good to a few units of 2^-510, and the series summed here are either
+// alternating with shrinking terms or of positive terms at most a factor of two apart from one
+// term to the next, so that what is left out stays below 2^-529 of the sum.
+template <typename Next>
+BigFloat SumSeries(BigFloat term, Next next) {
+    BigFloat sum = term;
+    for (std::uint64_t k = 1; !term.IsZero() && term.Exponent() > sum.Exponent() - 530; ++k) {
+        term = next(term, k);
+        sum = sum + term;
+    }
+    return sum;
+}
+
+// sum q^k / (2k + 1) over k >= 0, for |q| <= 1/4: atanh(sqrt q) / sqrt q for q >= 0, and
+// atan(sqrt -q) / sqrt -q for q < 0; at most 256 terms.
+inline BigFloat OddPowerSeries(const BigFloat& q) {
+    BigFloat power = BigFloat::FromInteger(1);
+    return SumSeries(power, [&power, &q](const BigFloat&, std::uint64_t k) {
+        power = power * q;
+        return power.DividedBy(2 * k + 1);
+    });
+}
+
 // The constants of the exact paths, to 512 bits.
 const BigFloat& BigPi();
 const BigFloat& BigHalfPi();

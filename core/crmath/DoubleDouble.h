@@ -3,6 +3,8 @@
 #include <cfloat>
 #include <cmath>
 
+#include "core/crmath/Isa.h"
+
 // Double-double arithmetic: a value hi + lo held as two doubles, |lo| <= ulp(hi) / 2, worth about
 // 106 bits. The error-free transformations below are exact only when every operation rounds once,
 // to nearest, in double precision: x87 arithmetic (extended precision, FLT_EVAL_METHOD 2) breaks
@@ -21,6 +23,8 @@ struct DD {
     double hi;
     double lo;
 };
+
+inline namespace TARVIK_CRMATH_ISA {
 
 inline DD Neg(DD a) { return {-a.hi, -a.lo}; }
 
@@ -143,5 +147,7 @@ inline bool RoundSurely(DD y, double bound, double& result) {
     }
     return false;
 }
+
+}  // namespace TARVIK_CRMATH_ISA
 
 }  // namespace tarvik::crmath

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/CorrectlyRounded.h"
+#include "core/crmath/Bits.h"
 #include "core/crmath/Kernels.h"
 #include "core/crmath/Stages.h"
 #include "core/crmath/Tables.h"
@@ -15,36 +16,13 @@ using namespace tables;
 
 namespace {
 
-std::uint64_t BitsOf(double x) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &x, sizeof bits);
-    return bits;
-}
-
-double DoubleOf(std::uint64_t bits) {
-    double x;
-    std::memcpy(&x, &bits, sizeof x);
-    return x;
-}
-
-// x = m 2^e with 1 <= m < 2 and an integer e, for a finite positive x, subnormals included, by its
-// bits alone: a scaling of subnormals by a multiplication would be executed for every x by some
-// compilers (as a select), and overflow for large ones.
+// x = m 2^e with 1 <= m < 2 and an integer e, for a finite positive x, subnormals included.
 void Decompose(double x, double& m, int& e) {
     constexpr std::uint64_t kFraction = 0x000fffffffffffffu;
     constexpr std::uint64_t kOne = 0x3ff0000000000000u;
-    const std::uint64_t bits = BitsOf(x);
-    const int biased = static_cast<int>(bits >> 52);
-    std::uint64_t fraction = bits & kFraction;
-    if (biased == 0) {  // x = fraction 2^-1074: its top bit brought to bit 52
-        const int shift = std::countl_zero(fraction) - 11;
-        fraction <<= shift;
-        e = -1022 - shift;
-        m = DoubleOf((fraction & kFraction) | kOne);
-        return;
-    }
-    e = biased - 1023;
-    m = DoubleOf(fraction | kOne);
+    const std::uint64_t mantissa = IntegerMantissa(x, e);
+    e += 52;
+    m = DoubleOf((mantissa & kFraction) | kOne);
 }
 
 // x = 2^e m for a finite positive x, with m in [0.707, 1.414]; the table's entry for m: c, the
@@ -80,7 +58,7 @@ namespace quick {
 // e = 0 and i != 0: relative <= 2^-66.6. Where e = 0 and i = 0 (c = 1), log x = log(1 + r) >=
 // 0.998 |r| and the errors scale with |r|: <= 10 u r^2/3 + r^8/9 < 2^-68. Below
 // kQuickErrorBound.
-bool Log(double x, Pair& y) {
+bool Log(double x, DD& y) {
     int e;
     const double* entry;
     DD r;
@@ -95,7 +73,7 @@ bool Log(double x, Pair& y) {
     const double low = table.lo + withR.lo + withSquare.lo + entry[2] + e * kLn2Lo + r.lo - 0.5 * square.lo -
                        rh * r.lo + series;
     const DD v = FastTwoSum(withSquare.hi, low);
-    y = {v.hi, v.lo};
+    y = v;
     return true;
 }
 
@@ -109,7 +87,7 @@ namespace accurate {
 // stops where the next term is below 2^-114. So log(1 + r) within |r| 2^-76.1 + 3 u^2 |r|
 // (<= 2^-84.6); with -log c, e ln 2 (pair errors <= 2^-86) and their additions: relative to
 // |log x| as above (>= 0.3465, > 2^-9, or >= 0.998 |r|): <= 2^-75.6. Below kAccurateErrorBound.
-bool Log(double x, Pair& y) {
+bool Log(double x, DD& y) {
     int e;
     const double* entry;
     DD r;
@@ -125,7 +103,7 @@ bool Log(double x, Pair& y) {
     const DD log1p = Add(r, Mul(Mul(r, r), half));
     DD v = Add(DD{entry[1], entry[2]}, log1p);
     if (e != 0) v = Add(TwoSum(e * kLn2Hi, e * kLn2Lo), v);
-    y = {v.hi, v.lo};
+    y = v;
     return true;
 }
 
@@ -143,16 +121,7 @@ BigFloat BigLog(const BigFloat& x) {
     }
     const BigFloat one = BigFloat::FromInteger(1);
     const BigFloat s = (m - one) / (m + one);
-    BigFloat sum = s;
-    if (!s.IsZero()) {
-        const BigFloat s2 = s * s;
-        BigFloat power = s;
-        for (std::uint64_t n = 3; power.Exponent() > sum.Exponent() - 530; n += 2) {
-            power = power * s2;
-            sum = sum + power.DividedBy(n);
-        }
-    }
-    BigFloat result = sum.Scaled(1);
+    BigFloat result = (s * OddPowerSeries(s * s)).Scaled(1);
     if (e != 0) {
         const BigFloat scale = BigFloat::FromInteger(static_cast<std::uint64_t>(e < 0 ? -e : e)) * BigLn2();
         result = result + (e < 0 ? -scale : scale);

@@ -1,12 +1,13 @@
 #include "core/crmath/Natural.h"
 
+#include "core/crmath/Bits.h"
+
 #include <algorithm>
 
 namespace tarvik::crmath {
 
 namespace {
 
-__extension__ typedef unsigned __int128 U128;
 
 constexpr long kLargestExponent = 100000;
 constexpr std::uint64_t kTenToThe19 = 10000000000000000000ULL;  // the largest power of ten in 64 bits
@@ -24,7 +25,7 @@ void Natural::Trim() {
 void Natural::MultiplyAdd(std::uint64_t factor, std::uint64_t addend) {
     std::uint64_t carry = addend;
     for (std::uint64_t& limb : limbs_) {
-        const U128 product = static_cast<U128>(limb) * factor + carry;
+        const UInt128 product = static_cast<UInt128>(limb) * factor + carry;
         limb = static_cast<std::uint64_t>(product);
         carry = static_cast<std::uint64_t>(product >> 64);
     }
@@ -85,7 +86,7 @@ Natural operator*(const Natural& a, const Natural& b) {
     for (std::size_t i = 0; i < a.limbs_.size(); ++i) {
         std::uint64_t carry = 0;
         for (std::size_t j = 0; j < b.limbs_.size(); ++j) {
-            const U128 sum = static_cast<U128>(a.limbs_[i]) * b.limbs_[j] + product.limbs_[i + j] + carry;
+            const UInt128 sum = static_cast<UInt128>(a.limbs_[i]) * b.limbs_[j] + product.limbs_[i + j] + carry;
             product.limbs_[i + j] = static_cast<std::uint64_t>(sum);
             carry = static_cast<std::uint64_t>(sum >> 64);
         }
@@ -100,8 +101,8 @@ Natural operator-(const Natural& a, const Natural& b) {
     std::uint64_t borrow = 0;
     for (std::size_t i = 0; i < difference.limbs_.size(); ++i) {
         const std::uint64_t subtrahend = i < b.limbs_.size() ? b.limbs_[i] : 0;
-        const U128 taken = static_cast<U128>(subtrahend) + borrow;
-        borrow = static_cast<U128>(difference.limbs_[i]) < taken ? 1 : 0;
+        const UInt128 taken = static_cast<UInt128>(subtrahend) + borrow;
+        borrow = static_cast<UInt128>(difference.limbs_[i]) < taken ? 1 : 0;
         difference.limbs_[i] = static_cast<std::uint64_t>(difference.limbs_[i] - taken);
     }
     difference.Trim();

@@ -3,20 +3,12 @@
 #include <cmath>
 #include <vector>
 
+#include "core/crmath/Bits.h"
 #include "core/crmath/Tables.h"
 
 namespace tarvik::crmath {
 
 using namespace tables;
-
-__extension__ typedef unsigned __int128 U128;
-
-std::uint64_t IntegerMantissa(double x, int& exponent) {
-    int e;
-    const double m = std::frexp(std::fabs(x), &e);  // 1/2 <= m < 1
-    exponent = e - 53;
-    return static_cast<std::uint64_t>(std::ldexp(m, 53));
-}
 
 bool ReduceQuick(double x, DD& r, int& quadrant) {
     if (!(std::fabs(x) < 0x1p20)) return false;
@@ -57,7 +49,7 @@ void ReduceExact(double x, BigFloat& r, int& quadrant) {
     }
     std::uint64_t carry = 0;
     for (auto& limb : product) {
-        const U128 t = static_cast<U128>(limb) * mantissa + carry;
+        const UInt128 t = static_cast<UInt128>(limb) * mantissa + carry;
         limb = static_cast<std::uint64_t>(t);
         carry = static_cast<std::uint64_t>(t >> 64);
     }

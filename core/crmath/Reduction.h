@@ -26,7 +26,4 @@ bool ReduceQuick(double x, DD& r, int& quadrant);
 // is about 2^-61).
 void ReduceExact(double x, BigFloat& r, int& quadrant);
 
-// |x| = M 2^E with an integer M below 2^53, for a finite nonzero x.
-std::uint64_t IntegerMantissa(double x, int& exponent);
-
 }  // namespace tarvik::crmath

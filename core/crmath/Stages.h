@@ -20,25 +20,20 @@ namespace tarvik::crmath {
 inline constexpr double kQuickErrorBound = 0x1p-61;
 inline constexpr double kAccurateErrorBound = 0x1p-74;
 
-struct Pair {
-    double hi;
-    double lo;
-};
-
 // The approximations of the first two stages (false where a stage does not apply to x), and the
 // exact path alone (for every finite x; positive x for Log).
 namespace quick {
-bool SinCos(double x, Pair& sine, Pair& cosine);
-bool Tan(double x, Pair& y);
-bool Atan(double x, Pair& y);
-bool Log(double x, Pair& y);
+bool SinCos(double x, DD& sine, DD& cosine);
+bool Tan(double x, DD& y);
+bool Atan(double x, DD& y);
+bool Log(double x, DD& y);
 }  // namespace quick
 namespace accurate {
-bool Sin(double x, Pair& y);
-bool Cos(double x, Pair& y);
-bool Tan(double x, Pair& y);
-bool Atan(double x, Pair& y);
-bool Log(double x, Pair& y);
+bool Sin(double x, DD& y);
+bool Cos(double x, DD& y);
+bool Tan(double x, DD& y);
+bool Atan(double x, DD& y);
+bool Log(double x, DD& y);
 }  // namespace accurate
 namespace exact {
 double Sin(double x);
@@ -58,19 +53,19 @@ void CountExactPath();
 // The rounding of a quick value where it is proven, or else the accurate evaluation's, or else the
 // exact path's. The three give the same double wherever more than one is tried.
 template <typename Accurate, typename Exact>
-double Settle(double x, Pair quickValue, Accurate accurate, Exact exact) {
+double Settle(double x, DD quickValue, Accurate accurate, Exact exact) {
     double result;
-    if (RoundSurely(DD{quickValue.hi, quickValue.lo}, kQuickErrorBound, result)) return result;
+    if (RoundSurely(quickValue, kQuickErrorBound, result)) return result;
     CountAccuratePath();
-    Pair y;
-    if (accurate(x, y) && RoundSurely(DD{y.hi, y.lo}, kAccurateErrorBound, result)) return result;
+    DD y;
+    if (accurate(x, y) && RoundSurely(y, kAccurateErrorBound, result)) return result;
     CountExactPath();
     return exact(x);
 }
 
 template <typename Quick, typename Accurate, typename Exact>
 double Evaluate(double x, Quick quick, Accurate accurate, Exact exact) {
-    Pair y;
+    DD y;
     if (quick(x, y)) return Settle(x, y, accurate, exact);
     CountExactPath();
     return exact(x);

@@ -137,11 +137,11 @@ bool SinCosOf(double x, SinCosKernelFunction kernel, DD& sine, DD& cosine) {
     return true;
 }
 
-bool TanOf(double x, SinCosKernelFunction kernel, Pair& y) {
+bool TanOf(double x, SinCosKernelFunction kernel, DD& y) {
     DD sine, cosine;
     if (!SinCosOf(x, kernel, sine, cosine)) return false;
     const DD v = Div(sine, cosine);
-    y = {v.hi, v.lo};
+    y = v;
     return true;
 }
 
@@ -156,56 +156,46 @@ void ExactSinCos(double x, BigFloat& sine, BigFloat& cosine) {
 
 }  // namespace
 
-// The series of sin and cos, until a term falls below 2^-530 of the sum; each term and each
-// addition is good to a few units of 2^-510, and the terms add up to at most sinh |r| <= 1.2 |sin r|
-// or cosh r <= 1.4 cos r, so both sums are within 2^-500 of their values.
+// The series of sin and cos: the terms add up to at most sinh |r| <= 1.2 |sin r| or cosh r <=
+// 1.4 cos r, so both sums are within 2^-500 of their values.
 void BigSinCos(const BigFloat& r, BigFloat& s, BigFloat& c) {
     const BigFloat r2 = r * r;
-    BigFloat term = r;
-    s = r;
-    for (std::uint64_t n = 2; !term.IsZero() && term.Exponent() > s.Exponent() - 530; n += 2) {
-        term = -(term * r2).DividedBy(n * (n + 1));
-        s = s + term;
-    }
-    term = BigFloat::FromInteger(1);
-    c = term;
-    for (std::uint64_t n = 1; !r2.IsZero() && term.Exponent() > c.Exponent() - 530; n += 2) {
-        term = -(term * r2).DividedBy(n * (n + 1));
-        c = c + term;
-    }
+    s = SumSeries(r, [&r2](const BigFloat& term, std::uint64_t k) { return -(term * r2).DividedBy(2 * k * (2 * k + 1)); });
+    c = SumSeries(BigFloat::FromInteger(1),
+                  [&r2](const BigFloat& term, std::uint64_t k) { return -(term * r2).DividedBy((2 * k - 1) * (2 * k)); });
 }
 
 namespace quick {
 
-bool SinCos(double x, Pair& sine, Pair& cosine) {
+bool SinCos(double x, DD& sine, DD& cosine) {
     DD s, c;
     if (!SinCosOf(x, QuickSinCosKernel, s, c)) return false;
-    sine = {s.hi, s.lo};
-    cosine = {c.hi, c.lo};
+    sine = s;
+    cosine = c;
     return true;
 }
 
-bool Tan(double x, Pair& y) { return TanOf(x, QuickSinCosKernel, y); }
+bool Tan(double x, DD& y) { return TanOf(x, QuickSinCosKernel, y); }
 
 }  // namespace quick
 
 namespace accurate {
 
-bool Sin(double x, Pair& y) {
+bool Sin(double x, DD& y) {
     DD sine, cosine;
     if (!SinCosOf(x, SinCosKernel, sine, cosine)) return false;
-    y = {sine.hi, sine.lo};
+    y = sine;
     return true;
 }
 
-bool Cos(double x, Pair& y) {
+bool Cos(double x, DD& y) {
     DD sine, cosine;
     if (!SinCosOf(x, SinCosKernel, sine, cosine)) return false;
-    y = {cosine.hi, cosine.lo};
+    y = cosine;
     return true;
 }
 
-bool Tan(double x, Pair& y) { return TanOf(x, SinCosKernel, y); }
+bool Tan(double x, DD& y) { return TanOf(x, SinCosKernel, y); }
 
 }  // namespace accurate
 
@@ -233,13 +223,13 @@ double Tan(double x) {
 
 namespace {
 
-bool QuickSin(double x, Pair& y) {
-    Pair cosine;
+bool QuickSin(double x, DD& y) {
+    DD cosine;
     return quick::SinCos(x, y, cosine);
 }
 
-bool QuickCos(double x, Pair& y) {
-    Pair sine;
+bool QuickCos(double x, DD& y) {
+    DD sine;
     return quick::SinCos(x, sine, y);
 }
 
@@ -261,7 +251,7 @@ double Cos(double x) {
 }
 
 void SinCos(double x, double& sine, double& cosine) {
-    Pair s, c;
+    DD s, c;
     if (std::isgreaterequal(std::fabs(x), 0x1p-27) && quick::SinCos(x, s, c)) {  // NaN: no flag
         sine = Settle(x, s, accurate::Sin, exact::Sin);
         cosine = Settle(x, c, accurate::Cos, exact::Cos);

@@ -31,18 +31,18 @@ struct Function {
     const char* name;
     double (*ours)(double);
     double (*exact)(double);
-    bool (*quick)(double, crmath::Pair&);
-    bool (*accurate)(double, crmath::Pair&);
+    bool (*quick)(double, crmath::DD&);
+    bool (*accurate)(double, crmath::DD&);
     MpfrFunction mpfr;
 };
 
-bool QuickSin(double x, crmath::Pair& y) {
-    crmath::Pair cosine;
+bool QuickSin(double x, crmath::DD& y) {
+    crmath::DD cosine;
     return crmath::quick::SinCos(x, y, cosine);
 }
 
-bool QuickCos(double x, crmath::Pair& y) {
-    crmath::Pair sine;
+bool QuickCos(double x, crmath::DD& y) {
+    crmath::DD sine;
     return crmath::quick::SinCos(x, sine, y);
 }
 
@@ -88,7 +88,7 @@ double MidpointDistance(const Function& f, double x) {
 }
 
 // The relative error of an approximation hi + lo.
-double ApproximationError(const Function& f, double x, crmath::Pair p) {
+double ApproximationError(const Function& f, double x, crmath::DD p) {
     mpfr_t a, y, approximation;
     mpfr_inits2(400, a, y, approximation, static_cast<mpfr_ptr>(nullptr));
     mpfr_set_d(a, x, MPFR_RNDN);
@@ -207,7 +207,7 @@ TEST(CorrectlyRoundedTest, approximationsStayWithinTheirBounds) {
             double quickLargest = 0, accurateLargest = 0;
             for (long i = 0; i < count; ++i) {
                 const double x = domain.draw(g);
-                crmath::Pair p;
+                crmath::DD p;
                 if (std::fabs(x) < 0x1p-27) continue;
                 if (f.quick(x, p)) quickLargest = std::max(quickLargest, ApproximationError(f, x, p));
                 if (f.accurate(x, p)) accurateLargest = std::max(accurateLargest, ApproximationError(f, x, p));
@@ -296,7 +296,7 @@ int CheckArgument(const Function& f, double x) {
     if (!SameDouble(f.exact(x), expected) && ++wrong) {
         ADD_FAILURE() << "exact " << f.name << "(" << std::hexfloat << x << ") = " << f.exact(x) << ", MPFR: " << expected;
     }
-    crmath::Pair p;
+    crmath::DD p;
     if (f.quick(x, p) && !(ApproximationError(f, x, p) < crmath::kQuickErrorBound) && ++wrong) {
         ADD_FAILURE() << "quick " << f.name << "(" << std::hexfloat << x << "): error 2^"
                       << std::log2(ApproximationError(f, x, p));
