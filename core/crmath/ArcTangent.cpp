@@ -1,9 +1,10 @@
-// atan, correctly rounded: the kernels of the quick and the accurate evaluation, and the exact
-// path.
+// atan, correctly rounded: the choice of the quick stage's build (QuickArcTangent.cpp), the
+// accurate kernel and the exact path.
 #include <cmath>
 
 #include "core/CorrectlyRounded.h"
 #include "core/crmath/Kernels.h"
+#include "core/crmath/QuickStages.h"
 #include "core/crmath/Stages.h"
 #include "core/crmath/Tables.h"
 
@@ -13,9 +14,8 @@ using namespace tables;
 
 namespace {
 
-
-// Both kernels give atan z for a pair z, 0 <= z <= 1, with |z.lo| <= u z.hi: atan z = atan b +
-// atan d with b = j/64 from the table (j = CellIndex(z.hi, 64)), atan b = AH + AL (the nearest
+// The accurate kernel takes a pair z, 0 <= z <= 1, with |z.lo| <= u z.hi: atan z = atan b + atan d
+// with b = j/64 from the table (j = CellIndex(z.hi, 64)), atan b = AH + AL (the nearest
 // pair, error <= u^2 atan b), and d = (z - b) / (1 + z b): z.hi - b is exact (Sterbenz), the
 // denominator 1 + z b is a pair within 2 u^2 of itself, and Div adds 16 u^2, so d is within
 // 18 u^2 of itself and |d| <= 2^-7. atan z >= |d| (j = 0, where d = z) and >= atan(1/128) >= |d|
@@ -27,22 +27,6 @@ DD Reduced(DD z, int j) {
     DD denominator = FastTwoSum(1.0, zb.hi);
     denominator.lo += zb.lo + z.lo * b;
     return Div(TwoSum(z.hi - b, z.lo), denominator);
-}
-
-// The quick kernel: atan d - d = d^3 (-1/3 + v/5 - v^2/7 + v^3/9 - v^4/11) with v = d.hi^2, in
-// double: its magnitude is below |d| 2^-15.6, its error below 10 u of that (v, d.hi for d, the
-// coefficients, the operations): <= |d| 2^-65.3; the series stops where the next term is below
-// |d| 2^-87.7. The low parts then add up with errors below |d| 2^-68.6 and u^2 atan b. So atan z
-// within 2^-65 + 3 u^2 of itself; for |x| > 1, pi/2 - atan(1/x) (atan(1/x) <= pi/4 <= the result)
-// within 2^-64.8: below kQuickErrorBound (2^-61).
-DD QuickAtanKernel(DD z) {
-    const int j = CellIndex(z.hi, 64.0);
-    const DD d = Reduced(z, j);
-    const double v = d.hi * d.hi;
-    const double correction = d.hi * v * (-1.0 / 3 + v * (1.0 / 5 - v * (1.0 / 7 - v * (1.0 / 9 - v * (1.0 / 11)))));
-    if (j == 0) return FastTwoSum(d.hi, d.lo + correction);
-    const DD sum = TwoSum(kAtanTable[j][0], d.hi);
-    return FastTwoSum(sum.hi, sum.lo + (kAtanTable[j][1] + d.lo + correction));
 }
 
 // The accurate kernel: atan d = d + d (d^2 (-1/3 + q)), q = v/5 - v^2/7 + ... - v^5/13 in double
@@ -63,16 +47,14 @@ DD AtanKernel(DD z) {
     return j == 0 ? atanD : Add(DD{kAtanTable[j][0], kAtanTable[j][1]}, atanD);
 }
 
-// atan x for |x| < 2^60 through a kernel: atan |x| directly up to 1, pi/2 - atan(1/|x|) beyond
+// atan x for |x| < 2^60 through the kernel: atan |x| directly up to 1, pi/2 - atan(1/|x|) beyond
 // (1/|x| a pair within 16 u^2 of itself; the two terms of the difference lie a factor of two
 // apart at least). Larger arguments never come here: their arc tangent rounds to pi/2's double.
-using AtanKernelFunction = DD (*)(DD);
-
-bool AtanOf(double x, AtanKernelFunction kernel, DD& y) {
+bool AtanOf(double x, DD& y) {
     const double ax = std::fabs(x);
     if (!(ax < 0x1p60)) return false;
-    const DD v = ax <= 1.0 ? kernel(DD{ax, 0.0})
-                           : Add(DD{kHalfPiHi, kHalfPiLo}, Neg(kernel(Div(DD{1.0, 0.0}, DD{ax, 0.0}))));
+    const DD v = ax <= 1.0 ? AtanKernel(DD{ax, 0.0})
+                           : Add(DD{kHalfPiHi, kHalfPiLo}, Neg(AtanKernel(Div(DD{1.0, 0.0}, DD{ax, 0.0}))));
     y = x < 0 ? Neg(v) : v;
     return true;
 }
@@ -102,13 +84,18 @@ BigFloat BigAtan(const BigFloat& x) {
 
 namespace quick {
 
-bool Atan(double x, DD& y) { return AtanOf(x, QuickAtanKernel, y); }
+bool Atan(double x, DD& y) {
+#if TARVIK_CRMATH_FMA_BUILD
+    if (UseFmaBuild()) return fma::QuickAtan(x, y);
+#endif
+    return portable::QuickAtan(x, y);
+}
 
 }  // namespace quick
 
 namespace accurate {
 
-bool Atan(double x, DD& y) { return AtanOf(x, AtanKernel, y); }
+bool Atan(double x, DD& y) { return AtanOf(x, y); }
 
 }  // namespace accurate
 
@@ -118,15 +105,29 @@ double Atan(double x) { return Rounded(BigAtan(BigFloat::FromDouble(x))); }
 
 }  // namespace exact
 
-double Atan(double x) {
-    const double ax = std::fabs(x);
+double AtanAfterQuickStage(double x) {
+    CountAccuratePath();
+    DD y;
+    double result;
+    if (accurate::Atan(x, y) && RoundSurely(y, kAccurateErrorBound, result)) return result;
+    CountExactPath();
+    return exact::Atan(x);
+}
+
+double AtanOfOtherDoubles(double x) {
     if (std::isnan(x)) return x + x;
     // From 2^60 on, atan x = pi/2 - 1/x + ... lies between pi/2's double and pi/2, less than half a
     // unit of that double's last place away (pi/2 exceeds it by 6.1e-17, the half unit is 1.1e-16):
     // the infinities among them. No division is made, so no flag is raised.
-    if (ax >= 0x1p60) return x < 0 ? -kHalfPiHi : kHalfPiHi;
-    if (ax < 0x1p-27) return x;  // x - x^3/3 lies within half a unit of x's last place
-    return Evaluate(x, quick::Atan, accurate::Atan, exact::Atan);
+    if (std::fabs(x) >= 0x1p60) return x < 0 ? -kHalfPiHi : kHalfPiHi;
+    return x;  // |x| < 2^-27: x - x^3/3 lies within half a unit of x's last place
+}
+
+double Atan(double x) {
+#if TARVIK_CRMATH_FMA_BUILD
+    if (UseFmaBuild()) return fma::AtanFast(x);
+#endif
+    return portable::AtanFast(x);
 }
 
 }  // namespace tarvik::crmath

@@ -5,4 +5,6 @@
 #if TARVIK_CRMATH_FMA_BUILD
 #undef TARVIK_CRMATH_ISA
 #define TARVIK_CRMATH_ISA fma
+#include "core/crmath/QuickLogarithm.cpp"
+#include "core/crmath/QuickArcTangent.cpp"
 #endif

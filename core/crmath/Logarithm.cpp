@@ -1,5 +1,5 @@
-// log, correctly rounded: the reduction by a table, the quick and the accurate evaluation, and
-// the exact path.
+// log, correctly rounded: the choice of the quick stage's build (QuickLogarithm.cpp), the
+// accurate evaluation with its reduction by a table, and the exact path.
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -7,6 +7,7 @@
 #include "core/CorrectlyRounded.h"
 #include "core/crmath/Bits.h"
 #include "core/crmath/Kernels.h"
+#include "core/crmath/QuickStages.h"
 #include "core/crmath/Stages.h"
 #include "core/crmath/Tables.h"
 
@@ -48,33 +49,11 @@ bool ReduceLog(double x, int& e, const double*& entry, DD& r) {
 
 namespace quick {
 
-// log(1 + r) = r - r^2/2 + r^3/3 - ... - r^8/8, with rh^2 exact and the leading terms e ln2_hi
-// (exact: 42 bits times |e| < 2^11), -log c, rh and -rh^2/2 added exactly (TwoSum); the nine low
-// terms (the sums' errors, the table's and ln 2's low parts, rl, the cross term -rh rl, rh^2's
-// error and the series from r^3 on) in double. Errors: the series (<= |r|^3/3 <= 2^-27) within
-// 10 u of itself, 2^-77.3; rh for r in it, 2^-78.5; the next term r^9/9, 2^-79.6; the sum of the
-// low terms, 8 u of their magnitudes (<= 2^-26.9), 2^-77; ln 2's and the table's pairs, 2^-86.
-// In all <= 2^-75.6, against |log x| >= 0.3465 where e != 0 and >= log(1 + 1/512) > 2^-9 where
-// e = 0 and i != 0: relative <= 2^-66.6. Where e = 0 and i = 0 (c = 1), log x = log(1 + r) >=
-// 0.998 |r| and the errors scale with |r|: <= 10 u r^2/3 + r^8/9 < 2^-68. Below
-// kQuickErrorBound.
 bool Log(double x, DD& y) {
-    int e;
-    const double* entry;
-    DD r;
-    if (!ReduceLog(x, e, entry, r)) return false;
-    const double rh = r.hi;
-    const DD square = TwoProd(rh, rh);
-    const double series =
-        rh * square.hi * (1.0 / 3 - rh * (1.0 / 4 - rh * (1.0 / 5 - rh * (1.0 / 6 - rh * (1.0 / 7 - rh * (1.0 / 8))))));
-    const DD table = TwoSum(e * kLn2Hi, entry[1]);
-    const DD withR = TwoSum(table.hi, rh);
-    const DD withSquare = TwoSum(withR.hi, -0.5 * square.hi);
-    const double low = table.lo + withR.lo + withSquare.lo + entry[2] + e * kLn2Lo + r.lo - 0.5 * square.lo -
-                       rh * r.lo + series;
-    const DD v = FastTwoSum(withSquare.hi, low);
-    y = v;
-    return true;
+#if TARVIK_CRMATH_FMA_BUILD
+    if (UseFmaBuild()) return fma::QuickLog(x, y);
+#endif
+    return portable::QuickLog(x, y);
 }
 
 }  // namespace quick
@@ -135,7 +114,16 @@ double Log(double x) { return Rounded(BigLog(BigFloat::FromDouble(x))); }
 
 }  // namespace exact
 
-double Log(double x) {
+double LogAfterQuickStage(double x) {
+    CountAccuratePath();
+    DD y;
+    double result;
+    if (accurate::Log(x, y) && RoundSurely(y, kAccurateErrorBound, result)) return result;
+    CountExactPath();
+    return exact::Log(x);
+}
+
+double LogOfOtherDoubles(double x) {
     if (std::isnan(x)) return x + x;
     if (x < 0.0) return (x - x) / (x - x);  // NaN, flagged invalid (by 0/0 or by inf - inf)
     if (x == 0.0) {
@@ -143,7 +131,16 @@ double Log(double x) {
         return -1.0 / zero;
     }
     if (x == INFINITY) return x;
-    return Evaluate(x, quick::Log, accurate::Log, exact::Log);
+    DD y;  // a subnormal: the quick stage takes it scaled by 2^54
+    portable::QuickLog(x, y);
+    return Settle(x, y, accurate::Log, exact::Log);
+}
+
+double Log(double x) {
+#if TARVIK_CRMATH_FMA_BUILD
+    if (UseFmaBuild()) return fma::LogFast(x);
+#endif
+    return portable::LogFast(x);
 }
 
 }  // namespace tarvik::crmath

@@ -3,13 +3,20 @@
 
 The values come from bc (arbitrary precision, 120 decimal digits for the tables, 500 for the wide
 constants) and are turned into doubles by Python's exact rational arithmetic, so that every "hi"
-is the double nearest the value and every "lo" the double nearest the remainder. The test of the
+is the double nearest the value and every "lo" the double nearest the remainder (the quick
+logarithm's "hi" excepted, which is cut to a multiple of 2^-42). The quick stages' polynomial
+coefficients come from mpmath (Debian's python3-mpmath): Chebyshev interpolation at 200 bits, within
+a few per cent of the best (minimax) polynomial of its degree, rounded to doubles, and the error of
+the rounded polynomial measured on a fine grid; the bound each kernel takes is printed to stderr. The test of the
 functions checks each entry against MPFR; this script only needs to be run again when a table's
 layout changes:   python3 core/crmath/Tables.py > core/crmath/Tables.h
 """
 import math
 import subprocess
+import sys
 from fractions import Fraction
+
+import mpmath
 
 
 def bc(expression, scale):
@@ -75,6 +82,120 @@ for j in range(-75, 107):
     minus_log = pair(-bc(f"l({c.numerator}/{c.denominator})", 120))
     out.append(f"    {{{hexs(float(c))}, {hexs(minus_log[0])}, {hexs(minus_log[1])}}},")
 out.append("};")
+out.append("")
+
+# The quick logarithm's table: x = 2^e m, 1 <= m < 2, and i the integer nearest 256 (m - 1), read
+# from m's top bits, i = 0..256. c = C/512 with an integer C, chosen for the cell so that
+# |r| = |m c - 1| is smallest over it; a c of nine bits makes m c - 1 a multiple of 2^-61, exact in
+# a double wherever |r| < 2^-8. From i = 106 (m >= 1.412, near sqrt 2) on, the cell stands for
+# m / 2 and 2 c in place of m and c, and e + 1 for e, so that e + 1 = 0 for x just below 1 and
+# log x is then log(1 + r) alone, without a cancellation; t = -log(2^k c) (k = 1 there, else 0)
+# is a multiple of 2^-42 (thi, so that (e + k) ln2_hi + thi is exact) plus the double nearest the
+# rest (tlo). The end cells hold c = 1 and c = 1/2 (t = 0, where log x is nearest 0).
+log_split = 106
+out.append("// The quick logarithm: i = 0..256: {c, t hi (a multiple of 2^-42), t lo}, c = C/512 near")
+out.append(f"// 1/(1 + i/256), t = -log(2^k c) with k = 1 from i = {log_split} on (core/crmath/QuickLogarithm.cpp).")
+out.append(f"inline constexpr int kQuickLogSplit = {log_split};")
+out.append("inline constexpr double kQuickLogTable[257][3] = {")
+largest_r = Fraction(0)
+for i in range(257):
+    low = max(Fraction(1), 1 + Fraction(2 * i - 1, 512))
+    high = min(Fraction(2), 1 + Fraction(2 * i + 1, 512)) - Fraction(1, 2 ** 52)
+    width = lambda C: max(abs(low * Fraction(C, 512) - 1), abs(high * Fraction(C, 512) - 1))
+    C = 512 if i == 0 else 256 if i == 256 else min(range(256, 513), key=width)
+    r = width(C)
+    assert r < Fraction(1, 256)  # m c - 1 exact
+    largest_r = max(largest_r, r)
+    k = 1 if i >= log_split else 0
+    t = -bc(f"l({C * 2 ** k}/512)", 120) if C * 2 ** k != 512 else Fraction(0)
+    thi = Fraction(round(t * 2 ** 42), 2 ** 42)
+    tlo = float(t - thi)
+    # The sum of thi and the next term, r - r^2/2 rounded, is taken without a test of which is
+    # larger (FastTwoSum): where thi != 0 it must be.
+    assert thi == 0 or abs(thi) > r * Fraction(11, 10)
+    out.append(f"    {{{hexs(float(Fraction(C, 512)))}, {hexs(float(thi))}, {hexs(tlo)}}},")
+out.append("};")
+out.append(f"// |r| <= {hexs(float(largest_r))} (2^{math.log2(largest_r):.3f}) over the table.")
+out.append("")
+
+mpmath.mp.prec = 200
+
+
+def fit(function, low, high, degree, name):
+    """A near-minimax polynomial for function on [low, high] in doubles (lowest degree first) and
+    the largest error of the rounded polynomial, over 4000 points and the ends."""
+    poly, _ = mpmath.chebyfit(function, [low, high], degree + 1, error=True)
+    coefficients = [float(c) for c in reversed(poly)]
+    largest = mpmath.mpf(0)
+    for n in range(4001):
+        x = mpmath.mpf(low) + (mpmath.mpf(high) - low) * n / 4000
+        value = sum(mpmath.mpf(c) * x ** k for k, c in enumerate(coefficients))
+        largest = max(largest, abs(value - function(x)))
+    print(f"{name}: degree {degree} on [{low}, {high}], error 2^{float(mpmath.log(largest, 2)):.2f}", file=sys.stderr)
+    return coefficients, largest
+
+
+def series(terms):
+    """The sum of terms(n) for n = 0, 1, ... until they fall below 2^-250."""
+    total, n = mpmath.mpf(0), 0
+    while True:
+        term = terms(n)
+        total += term
+        if abs(term) < mpmath.mpf(2) ** -250 and n > 2:
+            return total
+        n += 1
+
+
+# log(1 + r) = r - r^2/2 + r^3 P(r), P(r) = (log(1 + r) - r + r^2/2) / r^3 = sum (-1)^n r^n / (n + 3).
+R = float(largest_r)
+coefficients, error = fit(lambda r: series(lambda n: (-1) ** n * mpmath.mpf(r) ** n / (n + 3)), -R, R, 4, "log P")
+out.append(f"// log(1 + r) = r - r^2/2 + r^3 P(r) for |r| <= 2^{math.log2(R):.3f}: P's coefficients, the")
+out.append(f"// constant first; |P - (log(1 + r) - r + r^2/2) / r^3| <= 2^{float(mpmath.log(error, 2)):.2f}.")
+out.append("inline constexpr double kQuickLogPolynomial[5] = {" + ", ".join(hexs(c) for c in coefficients) + "};")
+out.append("")
+
+# The quick arc tangent's cells: a = |x| in [2^E, 2^(E+1)) is cut into n(E) cells of equal width,
+# read from a's top fraction bits, each with a point B (its centre, a double of few bits) and
+# atan B as a pair: atan a = atan B + atan d, d = (a - B)/(1 + a B). n(E) is the least power of
+# two that keeps |d| <= 2^-7 over the cell: 2^(E+6) cells of width 2^-6 below 1 (one cell for E =
+# -7), fewer above 1, where 1 + a B grows. Below 2^-7 B = 0 (d = a), and from 2^7 on atan a =
+# pi/2 - atan(1/a): the last entry holds pi/2 and a point of 0, for d = -1/a.
+cells_per_binade = {-7: 1, -6: 1, -5: 2, -4: 4, -3: 8, -2: 16, -1: 32, 0: 32, 1: 32, 2: 16, 3: 8, 4: 4, 5: 2, 6: 1}
+rows = [(0, 52)]  # E <= -8: the one entry of B = 0
+entries = [(Fraction(0), (0.0, 0.0))]
+largest_d = Fraction(1, 128)  # d = a below 2^-7, and 1/a from 2^7 on
+for E in range(-7, 7):
+    n = cells_per_binade[E]
+    rows.append((len(entries), 52 - (n.bit_length() - 1)))
+    width = Fraction(2) ** E / n
+    for cell in range(n):
+        low = Fraction(2) ** E + cell * width
+        high = low + width
+        B = low + width / 2
+        assert Fraction(float(B)) == B and B.denominator.bit_length() < 20
+        d = max(abs(low - B) / (1 + low * B), abs(high - B) / (1 + high * B))
+        largest_d = max(largest_d, d)
+        entries.append((B, pair(bc(f"a({B.numerator}/{B.denominator})", 120))))
+rows.append((len(entries), 52))  # E >= 7
+entries.append((Fraction(0), pair(pi / 2)))
+assert largest_d <= Fraction(1, 128)
+out.append("// The quick arc tangent's cells (core/crmath/QuickArcTangent.cpp): for the binades 2^E, E = -8")
+out.append("// (and below) to 7 (and above), {the first entry, the shift that leaves the cell's fraction bits};")
+out.append("// the entries {B, atan B hi, atan B lo}, the last {0, pi/2 hi, pi/2 lo}.")
+out.append("inline constexpr int kQuickAtanRows[16][2] = {" + ", ".join(f"{{{o}, {sh}}}" for o, sh in rows) + "};")
+out.append(f"inline constexpr double kQuickAtanTable[{len(entries)}][3] = {{")
+for B, (hi, lo) in entries:
+    out.append(f"    {{{hexs(float(B))}, {hexs(hi)}, {hexs(lo)}}},")
+out.append("};")
+out.append(f"// |d| <= 2^{math.log2(largest_d):.4f} over the cells.")
+out.append("")
+
+# atan d = d + d^3 Q(d^2), Q(v) = (atan(sqrt v) - sqrt v) / v^(3/2) = sum (-1)^(n+1) v^n / (2n + 3).
+V = float(largest_d) ** 2
+coefficients, error = fit(lambda v: series(lambda n: (-1) ** (n + 1) * mpmath.mpf(v) ** n / (2 * n + 3)), 0.0, V, 2, "atan Q")
+out.append("// atan d = d + d^3 Q(d^2) for |d| <= 2^-7: Q's coefficients, the constant first;")
+out.append(f"// |Q - (atan d - d) / d^3| <= 2^{float(mpmath.log(error, 2)):.2f}.")
+out.append("inline constexpr double kQuickAtanPolynomial[3] = {" + ", ".join(hexs(c) for c in coefficients) + "};")
 out.append("")
 
 # pi/2 in four pieces for the reduction of moderate arguments: two of 32 bits (k P1 and k P2 are
