@@ -3,6 +3,7 @@
 // the hardest-to-round arguments, the edges of the kernels' tables, thresholds and reductions,
 // and the special values with their flags.
 #include "core/CorrectlyRounded.h"
+#include "core/crmath/QuickStages.h"
 #include "core/crmath/Stages.h"
 
 #include <gtest/gtest.h>
@@ -403,6 +404,100 @@ TEST(CorrectlyRoundedTest, cellEdgesThresholdsAndReductionEdgesRoundAsMpfrDoes) 
         }
         EXPECT_EQ(wrong, 0) << f.name;
     }
+}
+
+// The quick stages' own edges: the logarithm's cells 1 + (i + 1/2)/256 (read from the mantissa's
+// top bits, so at every power of two alike), the change to m/2 at i = 106, the powers of two and
+// the doubles next to 1; the arc tangent's cells, 2^E (1 + k/n) for the binades 2^-8 to 2^7, with
+// 2^7 where 1/x takes over, and large arguments up to 2^60. Both builds' quick values are held to
+// the bound where the processor runs both.
+TEST(CorrectlyRoundedTest, quickStageCellEdgesRoundAsMpfrDoes) {
+    auto around = [](std::vector<double>& out, double x, int steps) {
+        double below = x, above = x;
+        out.push_back(x);
+        for (int k = 0; k < steps; ++k) {
+            below = std::nextafter(below, -INFINITY);
+            above = std::nextafter(above, INFINITY);
+            out.push_back(below);
+            out.push_back(above);
+        }
+    };
+    std::vector<double> logarithm, arcTangent;
+    for (int i = 0; i <= 256; ++i) {
+        for (const int power : {0, -1, 1, 1023, -1022, -1040}) around(logarithm, std::ldexp(1 + (i + 0.5) / 256, power), 2);
+    }
+    for (const double x : {1.0, 2.0, 0.5, 0x1p-1022, 0x1p1023}) around(logarithm, x, 40);
+    for (int k = 1; k <= 200; ++k) logarithm.push_back(1 + k * 0x1p-17);  // near 1, where log x = log(1 + r)
+    for (int k = 1; k <= 200; ++k) logarithm.push_back(1 - k * 0x1p-18);
+    const int cells[] = {1, 1, 2, 4, 8, 16, 32, 32, 32, 16, 8, 4, 2, 1, 1};  // binades 2^-7 .. 2^7
+    for (int e = -8; e <= 7; ++e) {
+        const int n = e < -7 ? 1 : cells[e + 7];
+        for (int k = 0; k <= 2 * n; ++k) around(arcTangent, std::ldexp(1 + k / (2.0 * n), e), 2);
+    }
+    for (const double x : {0x1p7, 0x1p8, 1e6, 0x1p30, 0x1p59, 0x1.fffffffffffffp59}) around(arcTangent, x, 3);
+
+    for (const Function& f : kFunctions) {
+        const bool isLog = f.mpfr == mpfr_log;
+        if (!isLog && f.mpfr != mpfr_atan) continue;
+        int wrong = 0;
+        for (const double x : isLog ? logarithm : arcTangent) {
+            wrong += CheckArgument(f, x);
+            if (!isLog) wrong += CheckArgument(f, -x);
+            if (isLog && x == 1.0) continue;  // log 1 = 0: no relative error to take
+#if TARVIK_CRMATH_FMA_BUILD
+            crmath::DD p;
+            const bool fmaApplies = crmath::UseFmaBuild() && (isLog ? crmath::fma::QuickLog(x, p) : crmath::fma::QuickAtan(x, p));
+            if (fmaApplies && !(ApproximationError(f, x, p) < crmath::kQuickErrorBound) && ++wrong) {
+                ADD_FAILURE() << "fma build's quick " << f.name << "(" << std::hexfloat << x << ")";
+            }
+#endif
+            crmath::DD q;
+            const bool portableApplies = isLog ? crmath::portable::QuickLog(x, q) : crmath::portable::QuickAtan(x, q);
+            if (portableApplies && !(ApproximationError(f, x, q) < crmath::kQuickErrorBound) && ++wrong) {
+                ADD_FAILURE() << "portable build's quick " << f.name << "(" << std::hexfloat << x << ")";
+            }
+        }
+        EXPECT_EQ(wrong, 0) << f.name;
+    }
+}
+
+// The two builds of the quick stages, with and without fused multiply-adds, give the same bits:
+// on the published hardest arguments of log and atan (where the quick value's rounding test
+// decides between the quick and the later stages) and on random ones of every kind. Skipped where
+// the processor cannot run the fma build.
+TEST(CorrectlyRoundedTest, portableAndFmaBuildsGiveTheSameBits) {
+#if TARVIK_CRMATH_FMA_BUILD
+    if (!crmath::UseFmaBuild()) GTEST_SKIP() << "no fused multiply-add on this processor";
+    struct Pair {
+        const char* name;
+        double (*portable)(double);
+        double (*fma)(double);
+    };
+    const Pair pairs[] = {{"log", crmath::portable::LogFast, crmath::fma::LogFast},
+                          {"atan", crmath::portable::AtanFast, crmath::fma::AtanFast}};
+    // Every published argument in the soak run (TARVIK_CR_ARGUMENTS set), every 16th in the quick one.
+    const std::size_t stride = std::getenv("TARVIK_CR_ARGUMENTS") ? 1 : 16;
+    for (const Pair& p : pairs) {
+        const std::vector<double> published = PublishedArguments(p.name);
+        std::vector<double> arguments;
+        for (std::size_t i = 0; i < published.size(); i += stride) arguments.insert(arguments.end(), {published[i], -published[i]});
+        std::mt19937_64 g(11);
+        for (long i = 0; i < ArgumentCount(); ++i) {
+            arguments.push_back(AnyDouble(g));
+            arguments.push_back(i % 2 ? Uniform(g, 0, 4) : Uniform(g, -200, 200));
+        }
+        int wrong = 0;
+        for (const double x : arguments) {
+            const double a = p.portable(x), b = p.fma(x);
+            if (!SameDouble(a, b) && ++wrong <= 5) {
+                ADD_FAILURE() << p.name << "(" << std::hexfloat << x << "): portable " << a << ", fma " << b;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << p.name;
+    }
+#else
+    GTEST_SKIP() << "one build only on this platform";
+#endif
 }
 
 // Special values, and the flags that the computation's checks rely on: raised where the C library
