@@ -1,9 +1,9 @@
 // atan's quick stage, built once for each instruction set (core/crmath/Isa.h, QuickStages.h): the
 // reduction by a table of 161 points read from the argument's bits, one division, a polynomial of
 // degree 7 and the rounding test, in straight code; the rest of the function is ArcTangent.cpp's.
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "core/crmath/DoubleDouble.h"
 #include "core/crmath/QuickStages.h"
@@ -20,6 +20,20 @@ namespace {
 namespace arc_tangent {
 
 using namespace tables;
+
+// A double's bits and back (std::bit_cast is missing from some of the standard libraries built
+// for; Bits.h's functions are left to the portable code, as this file is built twice).
+inline std::uint64_t BitsOf(double x) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
+}
+
+inline double DoubleOf(std::uint64_t bits) {
+    double x;
+    std::memcpy(&x, &bits, sizeof x);
+    return x;
+}
 
 constexpr std::uint64_t kMagnitudeBits = 0x7fffffffffffffffu;
 constexpr std::uint64_t kFractionBits = 0x000fffffffffffffu;
@@ -81,27 +95,26 @@ inline DD QuickAtanOfMagnitude(double a, std::uint64_t bits) {
 }  // namespace arc_tangent
 }  // namespace
 
-using namespace arc_tangent;
-
 bool QuickAtan(double x, DD& y) {
-    const std::uint64_t magnitude = std::bit_cast<std::uint64_t>(x) & kMagnitudeBits;
+    using namespace arc_tangent;  // here only: the other files in FmaBuild.cpp have names of their own
+    const std::uint64_t magnitude = BitsOf(x) & kMagnitudeBits;
     if (magnitude >= kLargeBits) return false;  // NaN, the infinities and |x| >= 2^60
-    const DD v = QuickAtanOfMagnitude(std::bit_cast<double>(magnitude), magnitude);
+    const DD v = QuickAtanOfMagnitude(DoubleOf(magnitude), magnitude);
     y = x < 0 ? Neg(v) : v;
     return true;
 }
 
 double AtanFast(double x) {
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+    using namespace arc_tangent;
+    const std::uint64_t bits = BitsOf(x);
     const std::uint64_t magnitude = bits & kMagnitudeBits;
     // 2^-27 <= |x| < 2^60 here; the rest (tiny, huge, infinite, NaN) is answered apart.
     if (magnitude - kSmallBits >= kLargeBits - kSmallBits) return AtanOfOtherDoubles(x);
-    const DD v = QuickAtanOfMagnitude(std::bit_cast<double>(magnitude), magnitude);
+    const DD v = QuickAtanOfMagnitude(DoubleOf(magnitude), magnitude);
     // atan is odd: the sign goes onto both parts, exactly.
-    const double sign = std::bit_cast<double>((bits & ~kMagnitudeBits) | 0x3ff0000000000000u);
+    const double sign = DoubleOf((bits & ~kMagnitudeBits) | 0x3ff0000000000000u);
     double result;
-    // The quick value's relative error lies below kQuickErrorBound (derived at
-    // QuickAtanOfMagnitude).
+    // The quick value's relative error lies below kQuickErrorBound (derived at QuickAtanOfMagnitude).
     if (RoundSurely(DD{sign * v.hi, sign * v.lo}, kQuickErrorBound, result)) return result;
     return AtanAfterQuickStage(x);
 }

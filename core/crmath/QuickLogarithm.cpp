@@ -1,9 +1,9 @@
 // log's quick stage, built once for each instruction set (core/crmath/Isa.h, QuickStages.h): the
 // reduction by a table of 257 entries, a polynomial of degree 7 and the rounding test, in straight
 // code; the rest of the function is Logarithm.cpp's.
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "core/crmath/DoubleDouble.h"
 #include "core/crmath/QuickStages.h"
@@ -21,6 +21,20 @@ namespace logarithm {
 
 using namespace tables;
 
+// A double's bits and back (std::bit_cast is missing from some of the standard libraries built
+// for; Bits.h's functions are left to the portable code, as this file is built twice).
+inline std::uint64_t BitsOf(double x) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
+}
+
+inline double DoubleOf(std::uint64_t bits) {
+    double x;
+    std::memcpy(&x, &bits, sizeof x);
+    return x;
+}
+
 constexpr std::uint64_t kFractionBits = 0x000fffffffffffffu;
 constexpr std::uint64_t kOneBits = 0x3ff0000000000000u;
 constexpr std::uint64_t kSmallestNormalBits = 0x0010000000000000u;
@@ -36,7 +50,7 @@ inline double ReducedArgument(double m, double c) {
 #if defined(__FMA__) || defined(__ARM_FEATURE_FMA) || defined(FP_FAST_FMA)
     return std::fma(m, c, -1.0);
 #else
-    const double mh = std::bit_cast<double>(std::bit_cast<std::uint64_t>(m) & ~((std::uint64_t{1} << 27) - 1));
+    const double mh = DoubleOf(BitsOf(m) & ~((std::uint64_t{1} << 27) - 1));
     const double ml = m - mh;
     return (mh * c - 1.0) + ml * c;
 #endif
@@ -68,7 +82,7 @@ inline DD QuickLogOfBits(std::uint64_t bits, int shift) {
     const int i = static_cast<int>((fraction + (std::uint64_t{1} << 43)) >> 44);
     const int e = static_cast<int>(bits >> 52) - 1023 + shift + (i >= kQuickLogSplit ? 1 : 0);
     const double* entry = kQuickLogTable[i];
-    const double m = std::bit_cast<double>(fraction | kOneBits);
+    const double m = DoubleOf(fraction | kOneBits);
     const double r = ReducedArgument(m, entry[0]);
     const DD square = TwoProd(r, r);
     const double* a = kQuickLogPolynomial;
@@ -85,23 +99,23 @@ inline DD QuickLogOfBits(std::uint64_t bits, int shift) {
 }  // namespace logarithm
 }  // namespace
 
-using namespace logarithm;
-
 bool QuickLog(double x, DD& y) {
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+    using namespace logarithm;  // here only: the other files in FmaBuild.cpp have names of their own
+    const std::uint64_t bits = BitsOf(x);
     if (bits - kSmallestNormalBits < kInfinityBits - kSmallestNormalBits) {
         y = QuickLogOfBits(bits, 0);
         return true;
     }
     if (bits - 1 < kSmallestNormalBits - 1) {  // a positive subnormal: x 2^54 is normal, and exact
-        y = QuickLogOfBits(std::bit_cast<std::uint64_t>(x * 0x1p54), -54);
+        y = QuickLogOfBits(BitsOf(x * 0x1p54), -54);
         return true;
     }
     return false;
 }
 
 double LogFast(double x) {
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+    using namespace logarithm;
+    const std::uint64_t bits = BitsOf(x);
     // The positive normal doubles: their bits less those of the smallest lie below the span from
     // the smallest to the infinity; zero, subnormals, negative numbers, infinities and NaN wrap
     // around or lie beyond.
