@@ -1,6 +1,6 @@
 // atan's quick stage, built once for each instruction set (core/crmath/Isa.h, QuickStages.h): the
 // reduction by a table of 161 points read from the argument's bits, one division, a polynomial of
-// degree 7 and the rounding test, in straight code; the rest of the function is ArcTangent.cpp's.
+// degree 9 and the rounding test, in straight code; the rest of the function is ArcTangent.cpp's.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -63,14 +63,14 @@ inline double Remainder(double n, double q, double d) {
 // differs from N/D by the neglected (N - dhi D) D.lo / (D.hi D) (<= 2.01 u^2 |d|) and by the
 // roundings in dlo (four, of quantities below 4 u |d|): within 20 u^2 |d| in all, with the
 // denominator's 2 u^2: 2^-100.8 |d|.
-// atan d = d + d^3 Q(v), v = dhi^2, Q within 2^-50.16 of (atan d - d)/d^3 (Tables.py), so within
-// 2^-50.16 d^2 <= 2^-64.16 of |d| relative; its evaluation (v, Q's two steps, two products,
-// each within u) within 5 u of d^3/3 <= 2^-15.6 |d|: 2^-66.3 |d|.
+// atan d = d + d^3 Q(v), v = dhi^2, Q within 2^-55.58 of (atan d - d)/d^3 (Tables.py), so within
+// 2^-55.58 d^2 <= 2^-69.58 of |d| relative; its evaluation (v, Q to within 2 u, two products,
+// each within u) within 5 u of d^3/3 <= 2^-15.58 |d|: 2^-66.3 |d|.
 // The sum A.hi + dhi is exact (FastTwoSum: A is 0 or at least atan(2^-7 + 2^-8) > 2^-7 >= |dhi|,
 // as B, the first cell's centre, is at least 1.5 2^-7); the low parts' three roundings, each
 // within u of at most 2^-15.5 |atan a|: 2^-67 |atan a|. Against atan a, which is at least
 // 0.99999 |d| (B = 0, where atan a = atan d) and at least atan(2^-7) >= 0.99997 |d| elsewhere, the
-// errors add up to 2^-63.6: below kQuickErrorBound = 2^-61.
+// errors add up to 2^-65.5: below kQuickAtanErrorBound = 2^-64.
 inline DD QuickAtanOfMagnitude(double a, std::uint64_t bits) {
     int binade = static_cast<int>(bits >> 52) - (1023 - 8);
     binade = binade < 0 ? 0 : binade > 15 ? 15 : binade;
@@ -87,7 +87,7 @@ inline DD QuickAtanOfMagnitude(double a, std::uint64_t bits) {
     const double qlo = (Remainder(n, qhi, d.hi) - qhi * d.lo) * y;
     const double v = qhi * qhi;
     const double* c = kQuickAtanPolynomial;
-    const double series = (qhi * v) * (c[0] + v * (c[1] + v * c[2]));
+    const double series = (qhi * v) * ((c[0] + v * c[1]) + (v * v) * (c[2] + v * c[3]));
     const DD sum = FastTwoSum(entry[1], qhi);
     return {sum.hi, sum.lo + (entry[2] + qlo + series)};
 }
@@ -114,8 +114,9 @@ double AtanFast(double x) {
     // atan is odd: the sign goes onto both parts, exactly.
     const double sign = DoubleOf((bits & ~kMagnitudeBits) | 0x3ff0000000000000u);
     double result;
-    // The quick value's relative error lies below kQuickErrorBound (derived at QuickAtanOfMagnitude).
-    if (RoundSurely(DD{sign * v.hi, sign * v.lo}, kQuickErrorBound, result)) return result;
+    // The quick value's relative error lies below kQuickAtanErrorBound (derived at
+    // QuickAtanOfMagnitude).
+    if (RoundSurely(DD{sign * v.hi, sign * v.lo}, kQuickAtanErrorBound, result)) return result;
     return AtanAfterQuickStage(x);
 }
 

@@ -1,5 +1,5 @@
 // log's quick stage, built once for each instruction set (core/crmath/Isa.h, QuickStages.h): the
-// reduction by a table of 257 entries, a polynomial of degree 7 and the rounding test, in straight
+// reduction by a table of 257 entries, a polynomial of degree 8 and the rounding test, in straight
 // code; the rest of the function is Logarithm.cpp's.
 #include <cmath>
 #include <cstdint>
@@ -68,15 +68,16 @@ inline double ReducedArgument(double m, double c) {
 // 1.1 |r| in magnitude, where e + k = 0 as Tables.py checks, and 0.346 elsewhere). The low
 // terms, the sums' errors, -sl/2, (e + k) ln2_lo + tlo and r^3 P(r), add up in double.
 // The errors, relative to log x:
-// - e + k != 0, where |log x| >= ln 2 - 0.347 = 0.346: P's own error (|r|^3 2^-49.07 <= 2^-74.3),
+// - e + k != 0, where |log x| >= ln 2 - 0.347 = 0.346: P's own error (|r|^3 2^-55.28 <= 2^-80.5),
 //   the pairs ln 2 (|e + k| < 2^11 times 2^-97) and t (2^-97), the low sum's five roundings and
-//   r^3 P's (each within u of at most 2^-25.2 |log x|): <= 2^-70.
+//   r^3 P's five (each within u of at most 2^-25.2 |log x|): <= 2^-74.
 // - e + k = 0 and i != 0, 256, where |log x| >= log(1 + 1/512) > 2^-10 (or, for x < 1, where
-//   x < 1 - 2^-10): P's error 2^-74.3, the roundings of the low sum and of r^3 P(r) (ten of u
-//   R^3/3 = 2^-79.8 at most, with 2 u^2 |log x| for the pairs' errors): <= 2^-63.9.
+//   x < 1 - 2^-10): P's error 2^-80.5, the low sum's five roundings and r^3 P's five, each within
+//   u of at most 2^-26.7 (|r^3 P| <= 1.01 R^3/3, |tlo| <= 2^-43, the sums' errors below u |log x|):
+//   2^-76.4; in all <= 2^-76.3, relative 2^-66.3.
 // - e + k = 0 and i = 0 or 256 (c = 1 or 1/2, t = 0), where log x = log(1 + r) >= 0.998 |r| and
-//   |r| <= 2^-9: the errors scale with r: |r|^3 2^-49.07 <= 2^-67 |r|, the roundings far less.
-// All below 2^-63.9, under kQuickErrorBound = 2^-61.
+//   |r| <= 2^-9: the errors scale with r: |r|^3 2^-55.28 <= 2^-73.2 |r|, the roundings far less.
+// All below 2^-66.3, under kQuickLogErrorBound = 2^-64.
 inline DD QuickLogOfBits(std::uint64_t bits, int shift) {
     const std::uint64_t fraction = bits & kFractionBits;
     const int i = static_cast<int>((fraction + (std::uint64_t{1} << 43)) >> 44);
@@ -87,7 +88,7 @@ inline DD QuickLogOfBits(std::uint64_t bits, int shift) {
     const DD square = TwoProd(r, r);
     const double* a = kQuickLogPolynomial;
     // P(r) by Estrin's scheme: the three parts are independent.
-    const double p = (a[0] + a[1] * r) + square.hi * ((a[2] + a[3] * r) + square.hi * a[4]);
+    const double p = (a[0] + a[1] * r) + square.hi * ((a[2] + a[3] * r) + square.hi * (a[4] + a[5] * r));
     const double scale = e;
     const double high = scale * kLn2Hi + entry[1];
     const DD u = FastTwoSum(r, -0.5 * square.hi);
@@ -121,8 +122,8 @@ double LogFast(double x) {
     // around or lie beyond.
     if (bits - kSmallestNormalBits >= kInfinityBits - kSmallestNormalBits) return LogOfOtherDoubles(x);
     double result;
-    // The quick value's relative error lies below kQuickErrorBound (derived at QuickLogOfBits).
-    if (RoundSurely(QuickLogOfBits(bits, 0), kQuickErrorBound, result)) return result;
+    // The quick value's relative error lies below kQuickLogErrorBound (derived at QuickLogOfBits).
+    if (RoundSurely(QuickLogOfBits(bits, 0), kQuickLogErrorBound, result)) return result;
     return LogAfterQuickStage(x);
 }
 

@@ -11,6 +11,12 @@
 // builds give the same bits for every argument; the tests compare them.
 namespace tarvik::crmath {
 
+// The bounds of the quick values' relative errors that the rounding tests take (derived beside
+// the evaluations, 2^-66.3 and 2^-65.5 at most): tighter than kQuickErrorBound, so that about one
+// call in 700 goes on to the accurate evaluation, where one in 90 would.
+inline constexpr double kQuickLogErrorBound = 0x1p-64;
+inline constexpr double kQuickAtanErrorBound = 0x1p-64;
+
 // This translation unit's build: the namespace of DoubleDouble.h's functions, inline.
 inline namespace TARVIK_CRMATH_ISA {
 double LogFast(double x);

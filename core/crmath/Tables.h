@@ -582,8 +582,8 @@ inline constexpr double kQuickLogTable[257][3] = {
 // |r| <= 0x1.7f7fffffffeffp-9 (2^-8.417) over the table.
 
 // log(1 + r) = r - r^2/2 + r^3 P(r) for |r| <= 2^-8.417: P's coefficients, the
-// constant first; |P - (log(1 + r) - r + r^2/2) / r^3| <= 2^-49.07.
-inline constexpr double kQuickLogPolynomial[5] = {0x1.5555555555555p-2, -0x1.ffffffffe6d1ap-3, 0x1.9999999983378p-3, -0x1.555608ddb9e9bp-3, 0x1.2492e8ba42a6ap-3};
+// constant first; |P - (log(1 + r) - r + r^2/2) / r^3| <= 2^-55.28.
+inline constexpr double kQuickLogPolynomial[6] = {0x1.5555555555555p-2, -0x1.0000000000000p-2, 0x1.99999999714f6p-3, -0x1.5555555531129p-3, 0x1.249308a50a832p-3, -0x1.0000ac5a0773bp-3};
 
 // The quick arc tangent's cells (core/crmath/QuickArcTangent.cpp): for the binades 2^E, E = -8
 // (and below) to 7 (and above), {the first entry, the shift that leaves the cell's fraction bits};
@@ -755,8 +755,8 @@ inline constexpr double kQuickAtanTable[161][3] = {
 // |d| <= 2^-7.0000 over the cells.
 
 // atan d = d + d^3 Q(d^2) for |d| <= 2^-7: Q's coefficients, the constant first;
-// |Q - (atan d - d) / d^3| <= 2^-50.16.
-inline constexpr double kQuickAtanPolynomial[3] = {-0x1.5555555555547p-2, 0x1.9999999199bf7p-3, -0x1.248cf3e2df98ep-3};
+// |Q - (atan d - d) / d^3| <= 2^-55.58.
+inline constexpr double kQuickAtanPolynomial[4] = {-0x1.5555555555555p-2, 0x1.99999999998dfp-3, -0x1.2492491606fedp-3, 0x1.c710cf1488c7dp-4};
 
 // pi/2 = P1 + P2 + P3 + P4 (P1 and P2 with 32 significant bits).
 inline constexpr double kHalfPi1 = 0x1.921fb54400000p+0;

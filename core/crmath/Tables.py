@@ -148,10 +148,10 @@ def series(terms):
 
 # log(1 + r) = r - r^2/2 + r^3 P(r), P(r) = (log(1 + r) - r + r^2/2) / r^3 = sum (-1)^n r^n / (n + 3).
 R = float(largest_r)
-coefficients, error = fit(lambda r: series(lambda n: (-1) ** n * mpmath.mpf(r) ** n / (n + 3)), -R, R, 4, "log P")
+coefficients, error = fit(lambda r: series(lambda n: (-1) ** n * mpmath.mpf(r) ** n / (n + 3)), -R, R, 5, "log P")
 out.append(f"// log(1 + r) = r - r^2/2 + r^3 P(r) for |r| <= 2^{math.log2(R):.3f}: P's coefficients, the")
 out.append(f"// constant first; |P - (log(1 + r) - r + r^2/2) / r^3| <= 2^{float(mpmath.log(error, 2)):.2f}.")
-out.append("inline constexpr double kQuickLogPolynomial[5] = {" + ", ".join(hexs(c) for c in coefficients) + "};")
+out.append("inline constexpr double kQuickLogPolynomial[6] = {" + ", ".join(hexs(c) for c in coefficients) + "};")
 out.append("")
 
 # The quick arc tangent's cells: a = |x| in [2^E, 2^(E+1)) is cut into n(E) cells of equal width,
@@ -192,10 +192,10 @@ out.append("")
 
 # atan d = d + d^3 Q(d^2), Q(v) = (atan(sqrt v) - sqrt v) / v^(3/2) = sum (-1)^(n+1) v^n / (2n + 3).
 V = float(largest_d) ** 2
-coefficients, error = fit(lambda v: series(lambda n: (-1) ** (n + 1) * mpmath.mpf(v) ** n / (2 * n + 3)), 0.0, V, 2, "atan Q")
+coefficients, error = fit(lambda v: series(lambda n: (-1) ** (n + 1) * mpmath.mpf(v) ** n / (2 * n + 3)), 0.0, V, 3, "atan Q")
 out.append("// atan d = d + d^3 Q(d^2) for |d| <= 2^-7: Q's coefficients, the constant first;")
 out.append(f"// |Q - (atan d - d) / d^3| <= 2^{float(mpmath.log(error, 2)):.2f}.")
-out.append("inline constexpr double kQuickAtanPolynomial[3] = {" + ", ".join(hexs(c) for c in coefficients) + "};")
+out.append("inline constexpr double kQuickAtanPolynomial[4] = {" + ", ".join(hexs(c) for c in coefficients) + "};")
 out.append("")
 
 # pi/2 in four pieces for the reduction of moderate arguments: two of 32 bits (k P1 and k P2 are

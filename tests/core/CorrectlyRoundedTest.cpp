@@ -410,7 +410,8 @@ TEST(CorrectlyRoundedTest, cellEdgesThresholdsAndReductionEdgesRoundAsMpfrDoes) 
 // top bits, so at every power of two alike), the change to m/2 at i = 106, the powers of two and
 // the doubles next to 1; the arc tangent's cells, 2^E (1 + k/n) for the binades 2^-8 to 2^7, with
 // 2^7 where 1/x takes over, and large arguments up to 2^60. Both builds' quick values are held to
-// the bound where the processor runs both.
+// the bound that their rounding test takes (tighter than kQuickErrorBound), where the processor
+// runs both.
 TEST(CorrectlyRoundedTest, quickStageCellEdgesRoundAsMpfrDoes) {
     auto around = [](std::vector<double>& out, double x, int steps) {
         double below = x, above = x;
@@ -439,6 +440,7 @@ TEST(CorrectlyRoundedTest, quickStageCellEdgesRoundAsMpfrDoes) {
     for (const Function& f : kFunctions) {
         const bool isLog = f.mpfr == mpfr_log;
         if (!isLog && f.mpfr != mpfr_atan) continue;
+        const double bound = isLog ? crmath::kQuickLogErrorBound : crmath::kQuickAtanErrorBound;
         int wrong = 0;
         for (const double x : isLog ? logarithm : arcTangent) {
             wrong += CheckArgument(f, x);
@@ -447,17 +449,52 @@ TEST(CorrectlyRoundedTest, quickStageCellEdgesRoundAsMpfrDoes) {
 #if TARVIK_CRMATH_FMA_BUILD
             crmath::DD p;
             const bool fmaApplies = crmath::UseFmaBuild() && (isLog ? crmath::fma::QuickLog(x, p) : crmath::fma::QuickAtan(x, p));
-            if (fmaApplies && !(ApproximationError(f, x, p) < crmath::kQuickErrorBound) && ++wrong) {
+            if (fmaApplies && !(ApproximationError(f, x, p) < bound) && ++wrong) {
                 ADD_FAILURE() << "fma build's quick " << f.name << "(" << std::hexfloat << x << ")";
             }
 #endif
             crmath::DD q;
             const bool portableApplies = isLog ? crmath::portable::QuickLog(x, q) : crmath::portable::QuickAtan(x, q);
-            if (portableApplies && !(ApproximationError(f, x, q) < crmath::kQuickErrorBound) && ++wrong) {
+            if (portableApplies && !(ApproximationError(f, x, q) < bound) && ++wrong) {
                 ADD_FAILURE() << "portable build's quick " << f.name << "(" << std::hexfloat << x << ")";
             }
         }
         EXPECT_EQ(wrong, 0) << f.name;
+    }
+}
+
+// log's and atan's quick stages take bounds of their own (2^-64, from derived errors of 2^-66.3 and
+// 2^-65.5): both builds' largest errors over random arguments, with a margin of 2^2 as above.
+TEST(CorrectlyRoundedTest, quickLogAndAtanOfBothBuildsStayWithinTheirOwnBounds) {
+    struct Build {
+        const char* name;
+        bool (*log)(double, crmath::DD&);
+        bool (*atan)(double, crmath::DD&);
+    };
+    std::vector<Build> builds = {{"portable", crmath::portable::QuickLog, crmath::portable::QuickAtan}};
+#if TARVIK_CRMATH_FMA_BUILD
+    if (crmath::UseFmaBuild()) builds.push_back({"fma", crmath::fma::QuickLog, crmath::fma::QuickAtan});
+#endif
+    const long count = std::max(4000L, ArgumentCount() / 10);
+    for (const Function& f : kFunctions) {
+        const bool isLog = f.mpfr == mpfr_log;
+        if (!isLog && f.mpfr != mpfr_atan) continue;
+        const double bound = isLog ? crmath::kQuickLogErrorBound : crmath::kQuickAtanErrorBound;
+        for (const Build& build : builds) {
+            for (const Domain& domain : DomainsOf(f.name)) {
+                std::mt19937_64 g(8);
+                double largest = 0;
+                for (long i = 0; i < count; ++i) {
+                    const double x = domain.draw(g);
+                    crmath::DD p;
+                    if (std::fabs(x) >= 0x1p-27 && x != 1.0 && (isLog ? build.log : build.atan)(x, p)) {
+                        largest = std::max(largest, ApproximationError(f, x, p));
+                    }
+                }
+                EXPECT_LT(largest, bound / 4) << build.name << " quick " << f.name << " over " << domain.name << ": 2^"
+                                              << std::log2(largest);
+            }
+        }
     }
 }
 
