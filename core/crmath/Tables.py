@@ -5,11 +5,12 @@ The values come from bc (arbitrary precision, 120 decimal digits for the tables,
 constants) and are turned into doubles by Python's exact rational arithmetic, so that every "hi"
 is the double nearest the value and every "lo" the double nearest the remainder (the quick
 logarithm's "hi" excepted, which is cut to a multiple of 2^-42). The quick stages' polynomial
-coefficients come from mpmath (Debian's python3-mpmath): Chebyshev interpolation at 200 bits, within
-a few per cent of the best (minimax) polynomial of its degree, rounded to doubles, and the error of
-the rounded polynomial measured on a fine grid; the bound each kernel takes is printed to stderr. The test of the
-functions checks each entry against MPFR; this script only needs to be run again when a table's
-layout changes:   python3 core/crmath/Tables.py > core/crmath/Tables.h
+coefficients come from mpmath: Chebyshev interpolation at 200 bits, within a few per cent of the
+best (minimax) polynomial of its degree, rounded to doubles; the error of the rounded polynomial,
+measured on a fine grid, goes into the header and to stderr. The test of the functions checks
+each entry against MPFR; this script only needs to be run again when a table's layout changes:
+    python3 core/crmath/Tables.py > core/crmath/Tables.h
+(bc and python3-mpmath come with the test packages of scripts/setup).
 """
 import math
 import subprocess

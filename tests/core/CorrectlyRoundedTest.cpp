@@ -5,6 +5,7 @@
 #include "core/CorrectlyRounded.h"
 #include "core/crmath/QuickStages.h"
 #include "core/crmath/Stages.h"
+#include "core/crmath/Tables.h"
 
 #include <gtest/gtest.h>
 #include <mpfr.h>
@@ -461,6 +462,64 @@ TEST(CorrectlyRoundedTest, quickStageCellEdgesRoundAsMpfrDoes) {
         }
         EXPECT_EQ(wrong, 0) << f.name;
     }
+}
+
+// What the quick stages take from their tables, against MPFR: the logarithm's c = C/512, with
+// |m c - 1| < 2^-8 over its cell (so that m c - 1 is exact), t hi a multiple of 2^-42 and t hi + t lo
+// within 2^-95 of -log(2^k c); the arc tangent's points B inside the cells that a's bits choose
+// (each cell's own point the entry that its bits read), atan B as the nearest pair, and pi/2 last.
+TEST(CorrectlyRoundedTest, quickStageTablesHoldWhatTheKernelsAssume) {
+    namespace tables = crmath::tables;
+    mpfr_t value, exact;
+    mpfr_inits2(300, value, exact, static_cast<mpfr_ptr>(nullptr));
+    auto distance = [&](double hi, double lo) {  // |hi + lo - exact|
+        mpfr_set_d(value, hi, MPFR_RNDN);
+        mpfr_add_d(value, value, lo, MPFR_RNDN);
+        mpfr_sub(value, value, exact, MPFR_RNDN);
+        return std::fabs(mpfr_get_d(value, MPFR_RNDN));
+    };
+    for (int i = 0; i <= 256; ++i) {
+        const double* entry = tables::kQuickLogTable[i];
+        const double c = entry[0];
+        EXPECT_TRUE(c * 512 == std::floor(c * 512) && c >= 0.5 && c <= 1) << i;
+        const double low = i == 0 ? 1.0 : 1 + (i - 0.5) / 256, high = i == 256 ? 2.0 : 1 + (i + 0.5) / 256;
+        for (const double m : {low, std::nextafter(high, 0.0)}) {
+            mpfr_set_d(value, m, MPFR_RNDN);
+            mpfr_mul_d(value, value, c, MPFR_RNDN);
+            mpfr_sub_ui(value, value, 1, MPFR_RNDN);
+            EXPECT_LT(std::fabs(mpfr_get_d(value, MPFR_RNDN)), 0x1p-8) << i;
+        }
+        const int k = i >= tables::kQuickLogSplit ? 1 : 0;
+        EXPECT_EQ(entry[1] * 0x1p42, std::floor(entry[1] * 0x1p42)) << i;
+        mpfr_set_d(exact, k ? 2 * c : c, MPFR_RNDN);
+        mpfr_log(exact, exact, MPFR_RNDN);
+        mpfr_neg(exact, exact, MPFR_RNDN);
+        EXPECT_LE(distance(entry[1], entry[2]), 0x1p-95) << i;
+    }
+    const int rows = sizeof tables::kQuickAtanRows / sizeof tables::kQuickAtanRows[0];
+    const int entries = sizeof tables::kQuickAtanTable / sizeof tables::kQuickAtanTable[0];
+    for (int row = 1; row < rows - 1; ++row) {  // the binades 2^-7 .. 2^6
+        const int first = tables::kQuickAtanRows[row][0], next = tables::kQuickAtanRows[row + 1][0];
+        for (int j = first; j < next; ++j) {
+            const double b = tables::kQuickAtanTable[j][0];
+            const std::uint64_t bits = std::bit_cast<std::uint64_t>(b);
+            EXPECT_EQ(static_cast<int>(bits >> 52) - (1023 - 8), row) << j;
+            EXPECT_EQ(first + static_cast<int>((bits & 0x000fffffffffffffu) >> tables::kQuickAtanRows[row][1]), j) << j;
+        }
+    }
+    for (int j = 0; j < entries; ++j) {
+        const double* entry = tables::kQuickAtanTable[j];
+        if (j == entries - 1) {
+            EXPECT_EQ(entry[0], 0.0);
+            mpfr_const_pi(exact, MPFR_RNDN);
+            mpfr_div_2ui(exact, exact, 1, MPFR_RNDN);
+        } else {
+            mpfr_set_d(exact, entry[0], MPFR_RNDN);
+            mpfr_atan(exact, exact, MPFR_RNDN);
+        }
+        EXPECT_LE(distance(entry[1], entry[2]), std::fabs(entry[1]) * 0x1p-105) << j;
+    }
+    mpfr_clears(value, exact, static_cast<mpfr_ptr>(nullptr));
 }
 
 // log's and atan's quick stages take bounds of their own (2^-64, from derived errors of 2^-66.3 and
