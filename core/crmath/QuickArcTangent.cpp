@@ -58,11 +58,11 @@ inline double Remainder(double n, double q, double d) {
 //   a B, a pair within 2 u^2 of itself (a B exact by TwoProd, then TwoSum, the low parts' sum
 //   rounded once);
 // - from 2^7 on: A = pi/2, N = -1 and D = a, both exact (atan a = pi/2 - atan(1/a)).
-// The quotient: y = 1/D.hi, dhi = N y (within 2.01 u of N/D), the remainder N - dhi D.hi rounded
-// once (it is below 2.01 u |N|, so within 2.01 u^2 |N|), dlo = (that - dhi D.lo) y. dhi + dlo
-// differs from N/D by the neglected (N - dhi D) D.lo / (D.hi D) (<= 2.01 u^2 |d|) and by the
-// roundings in dlo (four, of quantities below 4 u |d|): within 20 u^2 |d| in all, with the
-// denominator's 2 u^2: 2^-100.8 |d|.
+// The quotient: y = 1/D.hi, dhi = N y (within 2.01 u of N/D.hi, 3.01 u of N/D), the remainder
+// N - dhi D.hi rounded once (it is below 2.01 u |N|, so within 2.01 u^2 |N|), dlo = (that -
+// dhi D.lo) y. dhi + dlo differs from N/D by the neglected (N - dhi D) D.lo / (D.hi D) (<= 3.01 u^2
+// |d|) and by the roundings in dlo and y's error (of quantities below 3.02 u |d|): within 16 u^2
+// |d| in all, with the denominator's 2 u^2: 2^-101.8 |d|.
 // atan d = d + d^3 Q(v), v = dhi^2, Q within 2^-55.58 of (atan d - d)/d^3 (Tables.py), so within
 // 2^-55.58 d^2 <= 2^-69.58 of |d| relative; its evaluation (v, Q to within 2 u, two products,
 // each within u) within 5 u of d^3/3 <= 2^-15.58 |d|: 2^-66.3 |d|.
