@@ -51,8 +51,8 @@ struct Reduced {
 // pi/256 = C1 + C2 + C3 + d with C1 and C2 of 30 bits and |d| < 2^-120 (Tables.py): k C1 and k C2
 // are exact (fewer than 53 bits). x - k C1 is exact: for k != 0, x and k C1 have the same sign
 // and |x - k C1| <= pi/512 + 2^22.4 2^-37 < |k C1| / 2 (Sterbenz); for k = 0 it is x. The pair
-// s = (x - k C1) - k C2 is exact (TwoSum). s.lo - k C3 is rounded twice, |k C3| <= 2^-44.6:
-// errors <= 2^-97.6 each, <= u |s.lo| + 2^-97.6 together; k d is below 2^-97.6. The last
+// s = (x - k C1) - k C2 is exact (TwoSum). s.lo - k C3 is rounded twice (or once, where a
+// compiler fuses them), |k C3| <= 2^-44.6: errors <= 2^-97.6 each, <= u |s.lo| + 2^-97.6 together; k d is below 2^-97.6. The last
 // FastTwoSum is exact where |s.hi| >= |s.lo - k C3|, which holds wherever |r| >= 2^-27 (s.hi is
 // then above 2^-28, the other below 2^-44); elsewhere the stage does not go on. So r = rh + rl,
 // |rl| <= u |rh|, within E_r = 3 2^-97.6 + u^2 |r| < 2^-96 + u^2 |r| of x - k pi/256.
@@ -92,23 +92,25 @@ inline bool Reduce(double x, Reduced& out) {
 }
 
 // f(j) = A cos r + B sin r = A + B r + A (cos r - 1) + B (sin r - r) with the table's pairs A =
-// T[j], B = T[j + 128], as hi + lo (not normalised: |lo| < 2^-15 |hi|).
+// T[j], B = T[j + 128], as hi + lo (not normalised: |lo| <= |A| 2^-15.6 + |r| 2^-17 < 2^-14.5 |hi|, by the
+// bounds on |f| below).
 //
 // The table's pairs are the nearest to their values (errors <= u^2 of them; 0 and +-1 exact).
 // B.hi rh is exact (TwoProd), and A.hi + P.hi too (FastTwoSum: A.hi = 0, or |A.hi| >= sin(pi/256)
-// > 2 R >= |P.hi|). The low part sums, in this order, H.lo + A.lo + P.lo (each <= u (|A| + |B| R),
-// their sums' errors of order u^2 of that), B.lo rh (<= u |B| R), B.hi m (<= |B| |r| 2^-17.1),
-// A.hi h (<= |A| 2^-15.68). With MulAdd either fused or not (the unfused bound is taken), the
-// errors of the low part are:
+// > 2 R >= |P.hi|). The low part sums, in this order, A.lo + P.lo (each <= u (|A| + |B| R), the
+// sum's error of order u^2 of that), B.lo rh (<= u |B| R), B.hi m (<= |B| |r| 2^-17.1), A.hi h
+// (<= |A| 2^-15.68) and last H.lo (<= u |f|, added last because it comes last: the FastTwoSum
+// stays off the way of the other terms). With MulAdd either fused or not (the unfused bound is
+// taken), the errors of the low part are:
 //   the products and sums of the first terms          <= 8 u^2 (|A| + |B| R)
 //   B.hi m: its rounding and the sum's                <= 2 u |B| |r| 2^-17.1 = |B| |r| 2^-69.1
-//   A.hi h: its rounding and the last sum's           <= u |A| 2^-15.68 + u |lo| <= |A| 2^-67.7 + |B| |r| 2^-70.1
+//   A.hi h: its rounding and the two last sums'       <= u |A| 2^-15.68 + 2 u |lo| <= |A| 2^-67.1 + |B| |r| 2^-69.1
 // and those of the terms themselves:
 //   h                                                 <= |A| (2^-67.7 + 2^-73.7)
 //   m and the terms of sin r left out                 <= |B| |r| (2^-67.4 + 2^-68.7 + 2^-70.2 + 2^-95)
 //   the table                                         <= u^2 (|A| + |B| R)
 //   r (E_r; |f'| <= 1)                                <= 2^-96 + u^2 |r|
-// In all, with |B| <= 1: <= |A| 2^-66.6 + |r| 2^-66.1 + 2^-96 (the terms of order u^2 inside the
+// In all, with |B| <= 1: <= |A| 2^-66.3 + |r| 2^-66.1 + 2^-96 (the terms of order u^2 inside the
 // roundings of the constants).
 //
 // Relative to f = sin(a + r) with a = j pi/256 (cos is the same with j + 128): where A = 0 (a a
@@ -116,24 +118,51 @@ inline bool Reduce(double x, Reduced& out) {
 // <= |r| 2^-66.1 + 2^-96 <= |f| (2^-66.1 + 2^-69) < |f| 2^-65.9 (|r| >= 2^-27). Elsewhere a lies
 // at least pi/256 from the nearest zero of f, and x = a + r at least that distance d_a less
 // |r| <= R, so |f| >= sin(d_a - R) >= sin(d_a) / 2 (1 - 2^-27) = |A| / 2 (1 - 2^-27) and |f| >=
-// sin(pi/512 (1 - 2^-28)) > R (1 - 2^-13); the error is then <= |f| (2 2^-66.6 + 2^-66.1 +
-// 2^-88) < |f| 2^-64.8. So both within 2^-64.8 of |f|: below kFastSinCosBound (2^-64).
+// sin(pi/512 (1 - 2^-28)) > R (1 - 2^-13); the error is then <= |f| (2 2^-66.3 + 2^-66.1 +
+// 2^-88) < |f| 2^-64.6. So both within 2^-64.6 of |f|: below kFastSinCosBound (2^-64).
 inline DD Value(const Reduced& r, unsigned j) {
     const double* a = kSinPiOver256Table[j & 511u];
     const double* b = kSinPiOver256Table[(j + 128u) & 511u];
     const DD p = TwoProd(b[0], r.rh);
     const DD h = FastTwoSum(a[0], p.hi);
-    const double lo = MulAdd(a[0], r.h, MulAdd(b[0], r.m, MulAdd(b[1], r.rh, (h.lo + a[1]) + p.lo)));
-    return {h.hi, lo};
+    const double lo = MulAdd(a[0], r.h, MulAdd(b[0], r.m, MulAdd(b[1], r.rh, a[1] + p.lo)));
+    return {h.hi, lo + h.lo};
 }
 
-// tan x = sin x / cos x: both normalised (exact), then Div (16 u^2): within (1 + e_s)(1 + 16 u^2)
-// / (1 - e_c) - 1 < 2^-64.8 + 2^-64.8 + 2^-128 + 2^-101 < 2^-63.8 of tan x, below kFastTanBound
-// (2^-63).
+// tan x = sin x / cos x, with the sine s = s.hi + s.lo and the cosine C = C.hi + C.lo as Value
+// gives them (|lo| < 2^-14.5 |hi|). One division, begun as soon as C is known, lies on the way to
+// the result: v = 1 / c' with c' = C.hi + C.lo rounded, so that v = (1 / C) (1 + d_v), |d_v| <=
+// 2u (1 + u). The quotient q = t v with t = s.hi + s.lo rounded: q = (s / C) (1 + d_q), |d_q| <=
+// 4u (1 + 2u), and the remainder s - q C = (s.hi - p.hi) - (q C.lo - s.lo) - p.lo (below 4.1 u |s|)
+// with p = q C.hi as an exact pair: s.hi - p.hi is exact (both within a factor 1 + 2^-13 of s:
+// Sterbenz); s.hi - p.hi - q C.lo (<= |s| 2^-14.4) rounded, with the product's rounding: <= 2 u
+// |s| 2^-14.4 = |s| 2^-66.4; the two further sums of numbers below 6 u |s|: <= 12 u^2 |s|. The
+// remainder times v, rounded, with its error: <= 3 u 4.2 u |s / C|. So q + rest v is within
+// 2^-66.3 |tan x| of s / C, and tan x itself within (1 + e_s) / (1 - e_c) (1 + 2^-66.3) - 1 <
+// 2^-64.6 + 2^-64.6 + 2^-128 + 2^-66.3 < 2^-63.4 of it: below kFastTanBound (2^-63). The pair is
+// left unnormalised (RoundsSurely below takes it as it is).
 inline DD TanOf(const Reduced& r) {
     const DD s = Value(r, r.j);
     const DD c = Value(r, r.j + 128u);
-    return Div(FastTwoSum(s.hi, s.lo), FastTwoSum(c.hi, c.lo));
+    const double v = 1.0 / (c.hi + c.lo);
+    const double q = (s.hi + s.lo) * v;
+    const DD p = TwoProd(q, c.hi);
+    const double rest = (MulAdd(-q, c.lo, s.hi - p.hi) + s.lo) - p.lo;
+    return {q, rest * v};
+}
+
+// The rounding test on the unnormalised pair y = hi + lo (|lo| < 2^-14.5 |hi|) whose relative
+// error is below bound (2^-64 or 2^-63): with err = 2 bound |hi|, the ends hi + (lo -+ err) lie
+// outside the interval y -+ bound |y| that holds the exact value, even after lo -+ err is
+// rounded (an error <= u 2^-14.4 |hi| < bound |hi| / 2^3.4) and with |y| <= |hi| (1 + 2^-14.4).
+// Rounding is monotonic: where both ends round to the same double, so does the exact value. (RoundSurely
+// of DoubleDouble.h normalises the pair first, which the test does not need.)
+inline bool RoundsSurely(DD y, double bound, double& result) {
+    const double err = __builtin_fabs(y.hi) * (2.0 * bound);
+    const double low = y.hi + (y.lo - err);
+    const double high = y.hi + (y.lo + err);
+    result = low;
+    return low == high;
 }
 
 }  // namespace
@@ -157,7 +186,7 @@ double FastSin(double x) {
     Reduced r;
     double result;
     if (InFastRange(x) && Reduce(x, r)) {
-        if (RoundSurely(Value(r, r.j), kFastSinCosBound, result)) return result;
+        if (RoundsSurely(Value(r, r.j), kFastSinCosBound, result)) return result;
         return SinAfterFastStage(x);
     }
     return SinBeyondFastStage(x);
@@ -167,7 +196,7 @@ double FastCos(double x) {
     Reduced r;
     double result;
     if (InFastRange(x) && Reduce(x, r)) {
-        if (RoundSurely(Value(r, r.j + 128u), kFastSinCosBound, result)) return result;
+        if (RoundsSurely(Value(r, r.j + 128u), kFastSinCosBound, result)) return result;
         return CosAfterFastStage(x);
     }
     return CosBeyondFastStage(x);
@@ -176,8 +205,8 @@ double FastCos(double x) {
 void FastSinCos(double x, double& sine, double& cosine) {
     Reduced r;
     if (InFastRange(x) && Reduce(x, r)) {
-        if (!RoundSurely(Value(r, r.j), kFastSinCosBound, sine)) sine = SinAfterFastStage(x);
-        if (!RoundSurely(Value(r, r.j + 128u), kFastSinCosBound, cosine)) cosine = CosAfterFastStage(x);
+        if (!RoundsSurely(Value(r, r.j), kFastSinCosBound, sine)) sine = SinAfterFastStage(x);
+        if (!RoundsSurely(Value(r, r.j + 128u), kFastSinCosBound, cosine)) cosine = CosAfterFastStage(x);
         return;
     }
     SinCosBeyondFastStage(x, sine, cosine);
@@ -187,7 +216,7 @@ double FastTan(double x) {
     Reduced r;
     double result;
     if (InFastRange(x) && Reduce(x, r)) {
-        if (RoundSurely(TanOf(r), kFastTanBound, result)) return result;
+        if (RoundsSurely(TanOf(r), kFastTanBound, result)) return result;
         return TanAfterFastStage(x);
     }
     return TanBeyondFastStage(x);

@@ -21,7 +21,7 @@ inline constexpr double kQuickErrorBound = 0x1p-61;
 inline constexpr double kAccurateErrorBound = 0x1p-74;
 
 // The fast stage of sin, cos and tan (core/crmath/QuickTrigonometric.cpp), for 2^-27 <= |x| <=
-// 2^16: the bounds of its relative errors, derived beside it (2^-64.8 and 2^-63.8).
+// 2^16: the bounds of its relative errors, derived beside it (2^-64.6 and 2^-63.4).
 inline constexpr double kFastSinCosBound = 0x1p-64;
 inline constexpr double kFastTanBound = 0x1p-63;
 
