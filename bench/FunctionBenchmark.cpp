@@ -1,7 +1,8 @@
 // The correctly rounded functions of core/crmath/ against glibc's and LLVM libc's, in one binary:
 // the throughput of a loop over the same 2^20 uniform arguments for each (sin and cos over |x| <=
 // pi/2, tan over |x| <= 2 pi, atan over |x| <= 10^6, log over (0, 4]), in ns a call, with the
-// ratios of Tarvik's medians to the others'. The repetitions are interleaved at random, so that
+// ratios of Tarvik's medians to the others' (and of its portable build's, where the fused
+// multiply-add build runs and the public functions take that). The repetitions are interleaved at random, so that
 // each library's rounds alternate with the others' (scripts/bench runs it on one pinned core);
 // then the share of Tarvik's calls that left the first stage.
 //
@@ -80,27 +81,30 @@ struct Function {
     double (*tarvik)(double);
     double (*glibc)(double);
     double (*llvmlibc)(double);
+    double (*portable)(double);  // Tarvik's portable build, where it has two (Isa.h)
 };
 
+namespace portable = tarvik::crmath::isa::portable;
+
 const Function kFunctions[] = {
-    {"sin", {"|x| <= pi/2", -M_PI / 2, M_PI / 2}, tarvik::crmath::Sin, GlibcSin, llvmlibc_sin},
-    {"cos", {"|x| <= pi/2", -M_PI / 2, M_PI / 2}, tarvik::crmath::Cos, GlibcCos, llvmlibc_cos},
-    {"tan", {"|x| <= 2 pi", -2 * M_PI, 2 * M_PI}, tarvik::crmath::Tan, GlibcTan, llvmlibc_tan},
+    {"sin", {"|x| <= pi/2", -M_PI / 2, M_PI / 2}, tarvik::crmath::Sin, GlibcSin, llvmlibc_sin, portable::FastSin},
+    {"cos", {"|x| <= pi/2", -M_PI / 2, M_PI / 2}, tarvik::crmath::Cos, GlibcCos, llvmlibc_cos, portable::FastCos},
+    {"tan", {"|x| <= 2 pi", -2 * M_PI, 2 * M_PI}, tarvik::crmath::Tan, GlibcTan, llvmlibc_tan, portable::FastTan},
 #if TARVIK_LLVMLIBC_HAS_ATAN
-    {"atan", {"|x| <= 1e6", -1e6, 1e6}, tarvik::crmath::Atan, GlibcAtan, llvmlibc_atan},
+    {"atan", {"|x| <= 1e6", -1e6, 1e6}, tarvik::crmath::Atan, GlibcAtan, llvmlibc_atan, nullptr},
 #else
-    {"atan", {"|x| <= 1e6", -1e6, 1e6}, tarvik::crmath::Atan, GlibcAtan, nullptr},
+    {"atan", {"|x| <= 1e6", -1e6, 1e6}, tarvik::crmath::Atan, GlibcAtan, nullptr, nullptr},
 #endif
-    {"log", {"(0, 4]", 0.0, 4.0}, tarvik::crmath::Log, GlibcLog, llvmlibc_log},
+    {"log", {"(0, 4]", 0.0, 4.0}, tarvik::crmath::Log, GlibcLog, llvmlibc_log, nullptr},
 };
 
 std::string Name(const Function& f, const char* library) { return std::string(library) + "_" + f.name; }
 
-void Ratio(const MedianReporter& reporter, const Function& f, const char* library) {
-    const double ours = reporter.Time(Name(f, "tarvik"));
+void Ratio(const MedianReporter& reporter, const Function& f, const char* library, const char* tarvik = "tarvik") {
+    const double ours = reporter.Time(Name(f, tarvik));
     const double theirs = reporter.Time(Name(f, library));
     if (ours > 0 && theirs > 0) {
-        std::printf("%-4s over %-12s tarvik %6.2f ns, %-8s %6.2f ns: ratio %.2f\n", f.name, f.range.name,
+        std::printf("%-4s over %-12s %-15s %6.2f ns, %-8s %6.2f ns: ratio %.2f\n", f.name, f.range.name, tarvik,
                     ours / kArguments, library, theirs / kArguments, ours / theirs);
     }
 }
@@ -123,6 +127,9 @@ int main(int argc, char* argv[]) {
         if (f.llvmlibc) {
             benchmark::RegisterBenchmark(Name(f, "llvmlibc").c_str(), Loop, f.llvmlibc, f.range)->Unit(benchmark::kNanosecond);
         }
+        if (f.portable && tarvik::crmath::UseFmaBuild()) {
+            benchmark::RegisterBenchmark(Name(f, "tarvik-portable").c_str(), Loop, f.portable, f.range)->Unit(benchmark::kNanosecond);
+        }
     }
     std::printf("Tarvik's fast stages: the %s build\n", tarvik::crmath::UseFmaBuild() ? "fused multiply-add" : "portable");
     MedianReporter reporter;
@@ -131,6 +138,7 @@ int main(int argc, char* argv[]) {
     for (const Function& f : kFunctions) {
         Ratio(reporter, f, "glibc");
         Ratio(reporter, f, "llvmlibc");
+        Ratio(reporter, f, "llvmlibc", "tarvik-portable");
     }
 
     // The share of calls that leave the first stage, over one pass of each range.
