@@ -1,5 +1,7 @@
-// sin, cos and tan, correctly rounded: the kernels of the quick and the accurate evaluation on a
-// reduced angle, and the exact path.
+// sin, cos and tan, correctly rounded: the public functions, which take the fast stage of the
+// build that runs here (QuickTrigonometric.cpp, built twice: Isa.h), and what that stage hands
+// over: the kernels of the quick and the accurate evaluation on an angle reduced by pi/2, and the
+// exact path.
 #include <cmath>
 
 #include "core/CorrectlyRounded.h"
