@@ -5,6 +5,7 @@
 #include "core/CorrectlyRounded.h"
 #include "core/crmath/Isa.h"
 #include "core/crmath/Stages.h"
+#include "core/crmath/Tables.h"
 
 #include <gtest/gtest.h>
 #include <mpfr.h>
@@ -363,6 +364,47 @@ std::vector<FastBuild> FastBuilds() {
     }
 #endif
     return builds;
+}
+
+// The fast stage's table and reduction constants against MPFR: each entry the pair nearest
+// sin(j pi/256) (hi the nearest double, lo the double nearest the rest), C1 and C2 of at most 30
+// significant bits, so that k C1 and k C2 are exact for |k| < 2^23, and C1 + C2 + C3 within 2^-120
+// of pi/256.
+TEST(CorrectlyRoundedTest, fastStageTableIsTheNearestPairs) {
+    namespace tables = crmath::tables;
+    mpfr_t value, rest;
+    mpfr_inits2(300, value, rest, static_cast<mpfr_ptr>(nullptr));
+    int wrong = 0;
+    for (int j = 0; j < 512; ++j) {
+        mpfr_const_pi(value, MPFR_RNDN);
+        mpfr_mul_si(value, value, j, MPFR_RNDN);
+        mpfr_div_2ui(value, value, 8, MPFR_RNDN);
+        mpfr_sin(value, value, MPFR_RNDN);
+        if (j % 256 == 0) mpfr_set_zero(value, 1);  // sin of a multiple of pi, which MPFR's pi misses by 2^-300
+        const double hi = mpfr_get_d(value, MPFR_RNDN);
+        mpfr_sub_d(rest, value, hi, MPFR_RNDN);
+        const double lo = mpfr_get_d(rest, MPFR_RNDN);
+        if ((tables::kSinPiOver256Table[j][0] != hi || tables::kSinPiOver256Table[j][1] != lo) && ++wrong <= 5) {
+            ADD_FAILURE() << "sin(" << j << " pi/256): " << std::hexfloat << tables::kSinPiOver256Table[j][0] << " + "
+                          << tables::kSinPiOver256Table[j][1] << ", MPFR: " << hi << " + " << lo;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    for (const double piece : {tables::kPiOver256C1, tables::kPiOver256C2}) {
+        int exponent;
+        const double mantissa = std::frexp(piece, &exponent);
+        EXPECT_EQ(std::ldexp(mantissa, 30), std::nearbyint(std::ldexp(mantissa, 30))) << std::hexfloat << piece;
+    }
+    mpfr_const_pi(value, MPFR_RNDN);
+    mpfr_div_2ui(value, value, 8, MPFR_RNDN);
+    for (const double piece : {tables::kPiOver256C1, tables::kPiOver256C2, tables::kPiOver256C3}) {
+        mpfr_sub_d(value, value, piece, MPFR_RNDN);  // exact at 300 bits
+    }
+    EXPECT_LT(std::fabs(mpfr_get_d(value, MPFR_RNDN)), 0x1p-120);
+    mpfr_const_pi(value, MPFR_RNDN);
+    mpfr_ui_div(value, 256, value, MPFR_RNDN);
+    EXPECT_EQ(tables::k256OverPi, mpfr_get_d(value, MPFR_RNDN));
+    mpfr_clears(value, rest, static_cast<mpfr_ptr>(nullptr));
 }
 
 // The two builds give the same bits, where both run: on the published hardest arguments (every
