@@ -2,9 +2,9 @@
 // the throughput of a loop over the same 2^20 uniform arguments for each (sin and cos over |x| <=
 // pi/2, tan over |x| <= 2 pi, atan over |x| <= 10^6, log over (0, 4]), in ns a call, with the
 // ratios of Tarvik's medians to the others' (and of its portable build's, where the fused
-// multiply-add build runs and the public functions take that). The repetitions are interleaved at random, so that
-// each library's rounds alternate with the others' (scripts/bench runs it on one pinned core);
-// then the share of Tarvik's calls that left the first stage.
+// multiply-add build runs and the public functions take that). The repetitions are interleaved
+// at random, so that each library's rounds alternate with the others' (scripts/bench runs it on
+// one pinned core); then the share of Tarvik's calls that left the first stage.
 //
 // LLVM libc's archive defines the same names as glibc; the build renames its functions to
 // llvmlibc_sin and the others (bench/CMakeLists.txt). A function that the installed LLVM libc

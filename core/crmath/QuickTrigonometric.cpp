@@ -4,7 +4,8 @@
 // too near a rounding boundary) goes on to the paths of Trigonometric.cpp, which are built once.
 //
 // x = k pi/256 + r, |r| <= pi/512; with a = k pi/256 and the table's sin a and cos a,
-//   sin x = sin a cos r + cos a sin r,   cos x = cos a cos r - sin a sin r = sin(a + pi/2) cos r + sin(a + pi) sin r,
+//   sin x = sin a cos r + cos a sin r,
+//   cos x = cos a cos r - sin a sin r = sin(a + pi/2) cos r + sin(a + pi) sin r,
 // so that both are one evaluation f(j) = T[j] cos r + T[j + 128] sin r of the table
 // T[j] = sin(j pi/256) (indices mod 512): j = k mod 512 for the sine, k + 128 for the cosine.
 // cos r - 1 and sin r - r are short series in r^2; the leading terms T[j] + T[j + 128] r are kept
@@ -49,10 +50,12 @@ struct Reduced {
 // 2^-28) < 2^-7.34.
 //
 // pi/256 = C1 + C2 + C3 + d with C1 and C2 of 30 bits and |d| < 2^-120 (Tables.py): k C1 and k C2
-// are exact (fewer than 53 bits). x - k C1 is exact: for k != 0, x and k C1 have the same sign
-// and |x - k C1| <= pi/512 + 2^22.4 2^-37 < |k C1| / 2 (Sterbenz); for k = 0 it is x. The pair
-// s = (x - k C1) - k C2 is exact (TwoSum). s.lo - k C3 is rounded twice (or once, where a
-// compiler fuses them), |k C3| <= 2^-44.6: errors <= 2^-97.6 each, <= u |s.lo| + 2^-97.6 together; k d is below 2^-97.6. The last
+// are exact (fewer than 53 bits). x - k C1 is exact: for k = 0 it is x; otherwise |x| > 2^-8, so
+// that x is a multiple of ulp(x) >= 2^-60, and ulp(x) <= 2^-36 (|x| <= 2^16) divides the last
+// bit of C1, 2^-36: x - k C1 is a multiple of ulp(x) below pi/512 (1 + 2^-28) + 2^22.4 2^-37 <
+// 2^-7.3 = 2^52.7 2^-60 in magnitude, which a double holds. The pair s = (x - k C1) - k C2 is
+// exact (TwoSum). s.lo - k C3 is rounded twice (or once, where a compiler fuses them), |k C3| <=
+// 2^-44.6: errors <= 2^-97.6 each, <= u |s.lo| + 2^-97.6 together; k d is below 2^-97.6. The last
 // FastTwoSum is exact where |s.hi| >= |s.lo - k C3|, which holds wherever |r| >= 2^-27 (s.hi is
 // then above 2^-28, the other below 2^-44); elsewhere the stage does not go on. So r = rh + rl,
 // |rl| <= u |rh|, within E_r = 3 2^-97.6 + u^2 |r| < 2^-96 + u^2 |r| of x - k pi/256.
@@ -65,7 +68,7 @@ struct Reduced {
 //     left out: <= |r| R^2 u / 2 < |r| 2^-68.7. |s1| <= |r| R^2 / 6 < |r| 2^-17.2.
 //   m = rl + s1, rounded: error <= u |m| <= |r| (u^2 + u 2^-17.2) < |r| 2^-70.2.
 //   cos r - 1 = -r^2/2 + r^4/24 - r^6/720 + r^8/40320 - ...; the r^8 term and what follows,
-//     < R^8 / 40320 < 2^-132.7 ... < 2^-73.8, are left out. c = z^2 (C4 + z C6) - rh rl: |c| <=
+//     < R^8 / 40320 < 2^-73.9, are left out. c = z^2 (C4 + z C6) - rh rl: |c| <=
 //     R^4/24 + R^2 u < 2^-33.2, error <= 8 u |c| (z twice, the products and sums; rh rl rounded)
 //     plus rl^2 / 2 < 2^-120: < 2^-83. h = -z/2 + c, one rounding (-z/2 is exact): |h| <= R^2/2
 //     < 2^-15.68, error <= u |z| / 2 (z) + u |h| (the sum) + 2^-73.8 + 2^-83 < 2^-68.7 + 2^-68.7
@@ -92,22 +95,23 @@ inline bool Reduce(double x, Reduced& out) {
 }
 
 // f(j) = A cos r + B sin r = A + B r + A (cos r - 1) + B (sin r - r) with the table's pairs A =
-// T[j], B = T[j + 128], as hi + lo (not normalised: |lo| <= |A| 2^-15.6 + |r| 2^-17 < 2^-14.5 |hi|, by the
-// bounds on |f| below).
+// T[j], B = T[j + 128], as hi + lo (not normalised: |lo| <= |A| 2^-15.6 + |r| 2^-17, which the
+// bounds on |f| below make < 2^-14.5 |hi|).
 //
 // The table's pairs are the nearest to their values (errors <= u^2 of them; 0 and +-1 exact).
 // B.hi rh is exact (TwoProd), and A.hi + P.hi too (FastTwoSum: A.hi = 0, or |A.hi| >= sin(pi/256)
-// > 2 R >= |P.hi|). The low part sums, in this order, A.lo + P.lo (each <= u (|A| + |B| R), the
+// > R >= |P.hi|). The low part sums, in this order, A.lo + P.lo (each <= u (|A| + |B| R), the
 // sum's error of order u^2 of that), B.lo rh (<= u |B| R), B.hi m (<= |B| |r| 2^-17.1), A.hi h
 // (<= |A| 2^-15.68) and last H.lo (<= u |f|, added last because it comes last: the FastTwoSum
 // stays off the way of the other terms). With MulAdd either fused or not (the unfused bound is
 // taken), the errors of the low part are:
 //   the products and sums of the first terms          <= 8 u^2 (|A| + |B| R)
 //   B.hi m: its rounding and the sum's                <= 2 u |B| |r| 2^-17.1 = |B| |r| 2^-69.1
-//   A.hi h: its rounding and the two last sums'       <= u |A| 2^-15.68 + 2 u |lo| <= |A| 2^-67.1 + |B| |r| 2^-69.1
+//   A.hi h: its rounding and the two last sums'       <= u |A| 2^-15.68 + 2 u |lo|
+//                                                     <= |A| 2^-67.1 + |B| |r| 2^-69.1
 // and those of the terms themselves:
 //   h                                                 <= |A| (2^-67.7 + 2^-73.7)
-//   m and the terms of sin r left out                 <= |B| |r| (2^-67.4 + 2^-68.7 + 2^-70.2 + 2^-95)
+//   m and the terms of sin r left out                 <= |B| |r| (2^-67.4 + 2^-68.7 + 2^-70.2)
 //   the table                                         <= u^2 (|A| + |B| R)
 //   r (E_r; |f'| <= 1)                                <= 2^-96 + u^2 |r|
 // In all, with |B| <= 1: <= |A| 2^-66.3 + |r| 2^-66.1 + 2^-96 (the terms of order u^2 inside the
@@ -151,12 +155,12 @@ inline DD TanOf(const Reduced& r) {
     return {q, rest * v};
 }
 
-// The rounding test on the unnormalised pair y = hi + lo (|lo| < 2^-14.5 |hi|) whose relative
-// error is below bound (2^-64 or 2^-63): with err = 2 bound |hi|, the ends hi + (lo -+ err) lie
-// outside the interval y -+ bound |y| that holds the exact value, even after lo -+ err is
-// rounded (an error <= u 2^-14.4 |hi| < bound |hi| / 2^3.4) and with |y| <= |hi| (1 + 2^-14.4).
-// Rounding is monotonic: where both ends round to the same double, so does the exact value. (RoundSurely
-// of DoubleDouble.h normalises the pair first, which the test does not need.)
+// The rounding test on the unnormalised pair y = hi + lo (|lo| < 2^-14.5 |hi|) whose relative error
+// is below bound (2^-64 or 2^-63): with err = 2 bound |hi|, the ends hi + (lo -+ err) lie outside
+// the interval y -+ bound |y| that holds the exact value, even after lo -+ err is rounded (an error
+// <= u 2^-14.4 |hi| < bound |hi| / 2^3.4), with |y| <= |hi| (1 + 2^-14.4). Rounding is monotonic:
+// where both ends round to the same double, so does the exact value. (RoundSurely of DoubleDouble.h
+// normalises the pair first, which the test does not need.)
 inline bool RoundsSurely(DD y, double bound, double& result) {
     const double err = __builtin_fabs(y.hi) * (2.0 * bound);
     const double low = y.hi + (y.lo - err);

@@ -9,14 +9,14 @@
 //
 // Each function first evaluates a quick approximation hi + lo whose relative error lies below
 // kQuickErrorBound, and returns its rounding where the rounding test proves it (RoundSurely): for
-// all but about one argument in a hundred. sin, cos and tan first take a faster stage of their
-// own for 2^-27 <= |x| <= 2^16 (kFastSinCosBound, kFastTanBound: all but some 0.15 % and 0.3 % of
-// the arguments), and the quick stage only beyond it. The accurate evaluation (bound kAccurateErrorBound)
-// then decides all but about one in 10^5 of those, and for the rest, and for the arguments outside
-// the evaluations' range, the exact path evaluates the function with 512-bit floating-point numbers
-// and rounds that (BigFloat). Each bound is derived, step by step, beside its evaluation; the
-// constants here leave a margin over the largest derived ones (2^-62 for the quick tangent,
-// 2^-75.6 for the accurate logarithm).
+// all but about one argument in a hundred. sin, cos and tan first take a faster stage of their own
+// for 2^-27 <= |x| <= 2^16 (kFastSinCosBound, kFastTanBound: all but some 0.15 % and 0.3 % of the
+// arguments), and the quick stage only beyond it. The accurate evaluation (bound
+// kAccurateErrorBound) then decides all but about one in 10^5 of those, and for the rest, and for
+// the arguments outside the evaluations' range, the exact path evaluates the function with 512-bit
+// floating-point numbers and rounds that (BigFloat). Each bound is derived, step by step, beside
+// its evaluation; the constants here leave a margin over the largest derived ones (2^-62 for the
+// quick tangent, 2^-75.6 for the accurate logarithm).
 namespace tarvik::crmath {
 
 inline constexpr double kQuickErrorBound = 0x1p-61;

@@ -408,8 +408,8 @@ TEST(CorrectlyRoundedTest, fastStageTableIsTheNearestPairs) {
 }
 
 // The two builds give the same bits, where both run: on the published hardest arguments (every
-// 64th, each of which takes the exact path, and every one in the soak run), on the doubles nearest k pi/2 and on random arguments over the
-// fast stage's range and beyond.
+// 64th, each of which takes the exact path, and every one in the soak run), on doubles next to
+// k pi/2 and on random arguments over the fast stage's range and beyond.
 TEST(CorrectlyRoundedTest, fastStageBuildsGiveTheSameBits) {
     const std::vector<FastBuild> builds = FastBuilds();
     if (builds.size() < 2) GTEST_SKIP() << "no build with fused multiply-add runs on this processor";
