@@ -8,7 +8,8 @@
 //
 // LLVM libc's archive defines the same names as glibc; the build renames its functions to
 // llvmlibc_sin and the others (bench/CMakeLists.txt). A function that the installed LLVM libc
-// lacks (atan before LLVM 20) is left out of its comparison.
+// lacks (atan in LLVM libc 19) is left out of its comparison, and all of them where the build
+// found no LLVM libc.
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -24,6 +25,7 @@
 #include "core/crmath/Isa.h"
 #include "core/crmath/Stages.h"
 
+#if TARVIK_LLVMLIBC
 extern "C" {
 double llvmlibc_sin(double);
 double llvmlibc_cos(double);
@@ -33,6 +35,10 @@ double llvmlibc_log(double);
 double llvmlibc_atan(double);
 #endif
 }
+#define TARVIK_LLVMLIBC_OF(name) llvmlibc_##name
+#else
+#define TARVIK_LLVMLIBC_OF(name) nullptr
+#endif
 
 namespace {
 
@@ -87,15 +93,15 @@ struct Function {
 namespace portable = tarvik::crmath::isa::portable;
 
 const Function kFunctions[] = {
-    {"sin", {"|x| <= pi/2", -M_PI / 2, M_PI / 2}, tarvik::crmath::Sin, GlibcSin, llvmlibc_sin, portable::FastSin},
-    {"cos", {"|x| <= pi/2", -M_PI / 2, M_PI / 2}, tarvik::crmath::Cos, GlibcCos, llvmlibc_cos, portable::FastCos},
-    {"tan", {"|x| <= 2 pi", -2 * M_PI, 2 * M_PI}, tarvik::crmath::Tan, GlibcTan, llvmlibc_tan, portable::FastTan},
+    {"sin", {"|x| <= pi/2", -M_PI / 2, M_PI / 2}, tarvik::crmath::Sin, GlibcSin, TARVIK_LLVMLIBC_OF(sin), portable::FastSin},
+    {"cos", {"|x| <= pi/2", -M_PI / 2, M_PI / 2}, tarvik::crmath::Cos, GlibcCos, TARVIK_LLVMLIBC_OF(cos), portable::FastCos},
+    {"tan", {"|x| <= 2 pi", -2 * M_PI, 2 * M_PI}, tarvik::crmath::Tan, GlibcTan, TARVIK_LLVMLIBC_OF(tan), portable::FastTan},
 #if TARVIK_LLVMLIBC_HAS_ATAN
-    {"atan", {"|x| <= 1e6", -1e6, 1e6}, tarvik::crmath::Atan, GlibcAtan, llvmlibc_atan, nullptr},
+    {"atan", {"|x| <= 1e6", -1e6, 1e6}, tarvik::crmath::Atan, GlibcAtan, TARVIK_LLVMLIBC_OF(atan), nullptr},
 #else
     {"atan", {"|x| <= 1e6", -1e6, 1e6}, tarvik::crmath::Atan, GlibcAtan, nullptr, nullptr},
 #endif
-    {"log", {"(0, 4]", 0.0, 4.0}, tarvik::crmath::Log, GlibcLog, llvmlibc_log, nullptr},
+    {"log", {"(0, 4]", 0.0, 4.0}, tarvik::crmath::Log, GlibcLog, TARVIK_LLVMLIBC_OF(log), nullptr},
 };
 
 std::string Name(const Function& f, const char* library) { return std::string(library) + "_" + f.name; }
