@@ -49,6 +49,23 @@ inline DD FastTwoSum(double a, double b) {
 // error term belongs to. Elsewhere Dekker's splitting, which no compiler can contract without the
 // instruction; both give the same pair.
 #if defined(__FMA__) || defined(__ARM_FEATURE_FMA) || defined(FP_FAST_FMA)
+#define TARVIK_CRMATH_HAS_FMA 1
+#else
+#define TARVIK_CRMATH_HAS_FMA 0
+#endif
+
+// a b + c: one fused multiply-add where the machine has it, else a rounded product and a rounded
+// sum. An error bound derived for the second (u |a b| + u |a b + c|, to first order) covers the
+// first (u |a b + c|), so that the kernels have one analysis for both builds.
+inline double MulAdd(double a, double b, double c) {
+#if TARVIK_CRMATH_HAS_FMA
+    return std::fma(a, b, c);
+#else
+    return a * b + c;
+#endif
+}
+
+#if TARVIK_CRMATH_HAS_FMA
 inline DD TwoProd(double a, double b) {
     const double p = a * b;
     return {p, std::fma(a, b, -p)};

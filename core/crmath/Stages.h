@@ -9,16 +9,54 @@
 //
 // Each function first evaluates a quick approximation hi + lo whose relative error lies below
 // kQuickErrorBound, and returns its rounding where the rounding test proves it (RoundSurely): for
-// all but about one argument in a hundred. The accurate evaluation (bound kAccurateErrorBound)
-// then decides all but about one in 10^5 of those, and for the rest, and for the arguments outside
-// the evaluations' range, the exact path evaluates the function with 512-bit floating-point numbers
-// and rounds that (BigFloat). Each bound is derived, step by step, beside its evaluation; the
-// constants here leave a margin over the largest derived ones (2^-62 for the quick tangent,
-// 2^-75.6 for the accurate logarithm).
+// all but about one argument in a hundred. sin, cos and tan first take a faster stage of their own
+// for 2^-27 <= |x| <= 2^16 (kFastSinCosBound, kFastTanBound: all but some 0.15 % and 0.3 % of the
+// arguments), and the quick stage only beyond it. The accurate evaluation (bound
+// kAccurateErrorBound) then decides all but about one in 10^5 of those, and for the rest, and for
+// the arguments outside the evaluations' range, the exact path evaluates the function with 512-bit
+// floating-point numbers and rounds that (BigFloat). Each bound is derived, step by step, beside
+// its evaluation; the constants here leave a margin over the largest derived ones (2^-62 for the
+// quick tangent, 2^-75.6 for the accurate logarithm).
 namespace tarvik::crmath {
 
 inline constexpr double kQuickErrorBound = 0x1p-61;
 inline constexpr double kAccurateErrorBound = 0x1p-74;
+
+// The fast stage of sin, cos and tan (core/crmath/QuickTrigonometric.cpp), for 2^-27 <= |x| <=
+// 2^16: the bounds of its relative errors, derived beside it (2^-64.6 and 2^-63.4).
+inline constexpr double kFastSinCosBound = 0x1p-64;
+inline constexpr double kFastTanBound = 0x1p-63;
+
+// The fast stage in each build (Isa.h): the functions whole, and the stage's approximations alone
+// (false outside its range, or next to a multiple of pi/256 where it leaves x to the other paths).
+// The public functions take the fma build where UseFmaBuild() says it runs.
+#define TARVIK_CRMATH_FAST_TRIGONOMETRIC                                \
+    double FastSin(double x);                                           \
+    double FastCos(double x);                                           \
+    void FastSinCos(double x, double& sine, double& cosine);            \
+    double FastTan(double x);                                           \
+    bool FastSinCosStage(double x, DD& sine, DD& cosine);               \
+    bool FastTanStage(double x, DD& y);
+namespace isa::portable {
+TARVIK_CRMATH_FAST_TRIGONOMETRIC
+}  // namespace isa::portable
+#if TARVIK_CRMATH_FMA_BUILD
+namespace isa::fma {
+TARVIK_CRMATH_FAST_TRIGONOMETRIC
+}  // namespace isa::fma
+#endif
+#undef TARVIK_CRMATH_FAST_TRIGONOMETRIC
+
+// Where the fast stage hands over, built once: the accurate stage and the exact path after its
+// rounding test has failed, and the whole evaluation (special values, tiny and large arguments,
+// the old quick stage and the rest) for the arguments that it does not take.
+double SinAfterFastStage(double x);
+double CosAfterFastStage(double x);
+double TanAfterFastStage(double x);
+double SinBeyondFastStage(double x);
+double CosBeyondFastStage(double x);
+void SinCosBeyondFastStage(double x, double& sine, double& cosine);
+double TanBeyondFastStage(double x);
 
 // The approximations of the first two stages (false where a stage does not apply to x), and the
 // exact path alone (for every finite x; positive x for Log).

@@ -65,6 +65,18 @@ for j in range(53):
 out.append("};")
 out.append("")
 
+# sin(j pi/256), j = 0..511, each as a pair hi + lo: the fast sine and cosine read sin(j pi/256)
+# and sin((j + 128) pi/256) = cos(j pi/256) from it, for every j mod 512, with no quadrant logic.
+out.append("// sin(j pi/256), j = 0..511: {hi, lo}.")
+out.append("inline constexpr double kSinPiOver256Table[512][2] = {")
+for j in range(512):
+    s = pair(bc(f"s({j}*4*a(1)/256)", 120)) if j % 256 else (0.0, 0.0)
+    if j % 128 == 0 and j % 256:
+        s = (1.0 if j == 128 else -1.0, 0.0)
+    out.append(f"    {{{hexs(s[0])}, {hexs(s[1])}}},")
+out.append("};")
+out.append("")
+
 # atan(j/64), j = 0..64.
 out.append("// atan(j/64), j = 0..64: {hi, lo}.")
 out.append("inline constexpr double kAtanTable[65][2] = {")
@@ -214,6 +226,22 @@ for bits in (32, 32, 53, 53):
 out.append("// pi/2 = P1 + P2 + P3 + P4 (P1 and P2 with 32 significant bits).")
 for name, piece in zip(("kHalfPi1", "kHalfPi2", "kHalfPi3", "kHalfPi4"), pieces):
     out.append(f"inline constexpr double {name} = {hexs(piece)};")
+# pi/256 in three pieces for the fast reduction: two of 30 bits (k C1 and k C2 are exact for
+# |k| < 2^23), then a full double; and 256/pi.
+pieces = []
+rest = pi / 256
+for bits in (30, 30, 53):
+    exponent = math.frexp(float(rest))[1]
+    quantum = Fraction(2) ** (exponent - bits)
+    piece = round(rest / quantum) * quantum
+    pieces.append(float(piece))
+    assert Fraction(float(piece)) == piece
+    rest -= piece
+assert abs(rest) < Fraction(2) ** -120
+out.append("// pi/256 = C1 + C2 + C3, within 2^-120 (C1 and C2 with 30 significant bits), and 256/pi.")
+for name, piece in zip(("kPiOver256C1", "kPiOver256C2", "kPiOver256C3"), pieces):
+    out.append(f"inline constexpr double {name} = {hexs(piece)};")
+out.append(f"inline constexpr double k256OverPi = {hexs(float(256 / pi))};")
 hp = pair(half_pi)
 out.append(f"inline constexpr double kHalfPiHi = {hexs(hp[0])}, kHalfPiLo = {hexs(hp[1])};")
 tp = float(2 / pi)

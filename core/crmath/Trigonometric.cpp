@@ -1,5 +1,7 @@
-// sin, cos and tan, correctly rounded: the kernels of the quick and the accurate evaluation on a
-// reduced angle, and the exact path.
+// sin, cos and tan, correctly rounded: the public functions, which take the fast stage of the
+// build that runs here (QuickTrigonometric.cpp, built twice: Isa.h), and what that stage hands
+// over: the kernels of the quick and the accurate evaluation on an angle reduced by pi/2, and the
+// exact path.
 #include <cmath>
 
 #include "core/CorrectlyRounded.h"
@@ -167,7 +169,9 @@ void BigSinCos(const BigFloat& r, BigFloat& s, BigFloat& c) {
 
 namespace quick {
 
+// The fast stage where it applies, else the quick kernel on the reduction by pi/2.
 bool SinCos(double x, DD& sine, DD& cosine) {
+    if (isa::portable::FastSinCosStage(x, sine, cosine)) return true;
     DD s, c;
     if (!SinCosOf(x, QuickSinCosKernel, s, c)) return false;
     sine = s;
@@ -175,7 +179,7 @@ bool SinCos(double x, DD& sine, DD& cosine) {
     return true;
 }
 
-bool Tan(double x, DD& y) { return TanOf(x, QuickSinCosKernel, y); }
+bool Tan(double x, DD& y) { return isa::portable::FastTanStage(x, y) || TanOf(x, QuickSinCosKernel, y); }
 
 }  // namespace quick
 
@@ -223,19 +227,36 @@ double Tan(double x) {
 
 namespace {
 
+// The quick kernel on the reduction by pi/2, for the arguments that the fast stage leaves.
 bool QuickSin(double x, DD& y) {
     DD cosine;
-    return quick::SinCos(x, y, cosine);
+    return SinCosOf(x, QuickSinCosKernel, y, cosine);
 }
 
 bool QuickCos(double x, DD& y) {
     DD sine;
-    return quick::SinCos(x, sine, y);
+    return SinCosOf(x, QuickSinCosKernel, sine, y);
+}
+
+bool QuickTan(double x, DD& y) { return TanOf(x, QuickSinCosKernel, y); }
+
+template <typename Accurate, typename Exact>
+double AfterQuickStage(double x, Accurate accurate, Exact exact) {
+    CountAccuratePath();
+    DD y;
+    double result;
+    if (accurate(x, y) && RoundSurely(y, kAccurateErrorBound, result)) return result;
+    CountExactPath();
+    return exact(x);
 }
 
 }  // namespace
 
-double Sin(double x) {
+double SinAfterFastStage(double x) { return AfterQuickStage(x, accurate::Sin, exact::Sin); }
+double CosAfterFastStage(double x) { return AfterQuickStage(x, accurate::Cos, exact::Cos); }
+double TanAfterFastStage(double x) { return AfterQuickStage(x, accurate::Tan, exact::Tan); }
+
+double SinBeyondFastStage(double x) {
     // NaN stays NaN (without a flag: nothing below compares it); an infinity gives NaN, flagged
     // invalid.
     if (!std::isfinite(x)) return x - x;
@@ -244,27 +265,56 @@ double Sin(double x) {
     return Evaluate(x, QuickSin, accurate::Sin, exact::Sin);
 }
 
-double Cos(double x) {
+double CosBeyondFastStage(double x) {
     if (!std::isfinite(x)) return x - x;
     if (std::fabs(x) < 0x1p-27) return 1.0;  // 1 - x^2/2 lies within half a unit of 1's last place below
     return Evaluate(x, QuickCos, accurate::Cos, exact::Cos);
 }
 
-void SinCos(double x, double& sine, double& cosine) {
+void SinCosBeyondFastStage(double x, double& sine, double& cosine) {
     DD s, c;
-    if (std::isgreaterequal(std::fabs(x), 0x1p-27) && quick::SinCos(x, s, c)) {  // NaN: no flag
+    if (std::isgreaterequal(std::fabs(x), 0x1p-27) && SinCosOf(x, QuickSinCosKernel, s, c)) {  // NaN: no flag
         sine = Settle(x, s, accurate::Sin, exact::Sin);
         cosine = Settle(x, c, accurate::Cos, exact::Cos);
         return;
     }
-    sine = Sin(x);
-    cosine = Cos(x);
+    sine = SinBeyondFastStage(x);
+    cosine = CosBeyondFastStage(x);
+}
+
+double TanBeyondFastStage(double x) {
+    if (!std::isfinite(x)) return x - x;
+    if (std::fabs(x) < 0x1p-27) return x;  // x + x^3/3 lies within half a unit of x's last place
+    return Evaluate(x, QuickTan, accurate::Tan, exact::Tan);
+}
+
+// The fast stage of the build that runs here, which hands the rest over to the functions above.
+double Sin(double x) {
+#if TARVIK_CRMATH_FMA_BUILD
+    if (UseFmaBuild()) return isa::fma::FastSin(x);
+#endif
+    return isa::portable::FastSin(x);
+}
+
+double Cos(double x) {
+#if TARVIK_CRMATH_FMA_BUILD
+    if (UseFmaBuild()) return isa::fma::FastCos(x);
+#endif
+    return isa::portable::FastCos(x);
+}
+
+void SinCos(double x, double& sine, double& cosine) {
+#if TARVIK_CRMATH_FMA_BUILD
+    if (UseFmaBuild()) return isa::fma::FastSinCos(x, sine, cosine);
+#endif
+    isa::portable::FastSinCos(x, sine, cosine);
 }
 
 double Tan(double x) {
-    if (!std::isfinite(x)) return x - x;
-    if (std::fabs(x) < 0x1p-27) return x;  // x + x^3/3 lies within half a unit of x's last place
-    return Evaluate(x, quick::Tan, accurate::Tan, exact::Tan);
+#if TARVIK_CRMATH_FMA_BUILD
+    if (UseFmaBuild()) return isa::fma::FastTan(x);
+#endif
+    return isa::portable::FastTan(x);
 }
 
 }  // namespace tarvik::crmath

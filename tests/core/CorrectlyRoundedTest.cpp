@@ -3,6 +3,7 @@
 // the hardest-to-round arguments, the edges of the kernels' tables, thresholds and reductions,
 // and the special values with their flags.
 #include "core/CorrectlyRounded.h"
+#include "core/crmath/Isa.h"
 #include "core/crmath/QuickStages.h"
 #include "core/crmath/Stages.h"
 #include "core/crmath/Tables.h"
@@ -337,6 +338,172 @@ TEST(CorrectlyRoundedTest, publishedHardestArgumentsRoundAsMpfrDoes) {
             if (f.mpfr != mpfr_log) wrong += CheckArgument(f, -arguments[i]);
         }
         EXPECT_EQ(wrong, 0) << f.name;
+    }
+}
+
+// The fast stage of sin, cos and tan in each build that runs here (Isa.h): the portable one
+// always, the one with fused multiply-adds where the processor has them.
+struct FastBuild {
+    const char* name;
+    double (*sin)(double);
+    double (*cos)(double);
+    void (*sinCos)(double, double&, double&);
+    double (*tan)(double);
+    bool (*sinCosStage)(double, crmath::DD&, crmath::DD&);
+    bool (*tanStage)(double, crmath::DD&);
+};
+
+std::vector<FastBuild> FastBuilds() {
+    namespace portable = crmath::isa::portable;
+    std::vector<FastBuild> builds = {{"portable", portable::FastSin, portable::FastCos, portable::FastSinCos,
+                                      portable::FastTan, portable::FastSinCosStage, portable::FastTanStage}};
+#if TARVIK_CRMATH_FMA_BUILD
+    namespace fma = crmath::isa::fma;
+    if (crmath::UseFmaBuild()) {
+        builds.push_back({"fma", fma::FastSin, fma::FastCos, fma::FastSinCos, fma::FastTan, fma::FastSinCosStage,
+                          fma::FastTanStage});
+    }
+#endif
+    return builds;
+}
+
+// The fast stage's table and reduction constants against MPFR: each entry the pair nearest
+// sin(j pi/256) (hi the nearest double, lo the double nearest the rest), C1 and C2 of at most 30
+// significant bits, so that k C1 and k C2 are exact for |k| < 2^23, and C1 + C2 + C3 within 2^-120
+// of pi/256.
+TEST(CorrectlyRoundedTest, fastStageTableIsTheNearestPairs) {
+    namespace tables = crmath::tables;
+    mpfr_t value, rest;
+    mpfr_inits2(300, value, rest, static_cast<mpfr_ptr>(nullptr));
+    int wrong = 0;
+    for (int j = 0; j < 512; ++j) {
+        mpfr_const_pi(value, MPFR_RNDN);
+        mpfr_mul_si(value, value, j, MPFR_RNDN);
+        mpfr_div_2ui(value, value, 8, MPFR_RNDN);
+        mpfr_sin(value, value, MPFR_RNDN);
+        if (j % 256 == 0) mpfr_set_zero(value, 1);  // sin of a multiple of pi, which MPFR's pi misses by 2^-300
+        const double hi = mpfr_get_d(value, MPFR_RNDN);
+        mpfr_sub_d(rest, value, hi, MPFR_RNDN);
+        const double lo = mpfr_get_d(rest, MPFR_RNDN);
+        if ((tables::kSinPiOver256Table[j][0] != hi || tables::kSinPiOver256Table[j][1] != lo) && ++wrong <= 5) {
+            ADD_FAILURE() << "sin(" << j << " pi/256): " << std::hexfloat << tables::kSinPiOver256Table[j][0] << " + "
+                          << tables::kSinPiOver256Table[j][1] << ", MPFR: " << hi << " + " << lo;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    for (const double piece : {tables::kPiOver256C1, tables::kPiOver256C2}) {
+        int exponent;
+        const double mantissa = std::frexp(piece, &exponent);
+        EXPECT_EQ(std::ldexp(mantissa, 30), std::nearbyint(std::ldexp(mantissa, 30))) << std::hexfloat << piece;
+    }
+    mpfr_const_pi(value, MPFR_RNDN);
+    mpfr_div_2ui(value, value, 8, MPFR_RNDN);
+    for (const double piece : {tables::kPiOver256C1, tables::kPiOver256C2, tables::kPiOver256C3}) {
+        mpfr_sub_d(value, value, piece, MPFR_RNDN);  // exact at 300 bits
+    }
+    EXPECT_LT(std::fabs(mpfr_get_d(value, MPFR_RNDN)), 0x1p-120);
+    mpfr_const_pi(value, MPFR_RNDN);
+    mpfr_ui_div(value, 256, value, MPFR_RNDN);
+    EXPECT_EQ(tables::k256OverPi, mpfr_get_d(value, MPFR_RNDN));
+    mpfr_clears(value, rest, static_cast<mpfr_ptr>(nullptr));
+}
+
+// The two builds give the same bits, where both run: on the published hardest arguments (every
+// 64th, each of which takes the exact path, and every one in the soak run), on doubles next to
+// k pi/2 and on random arguments over the fast stage's range and beyond.
+TEST(CorrectlyRoundedTest, fastStageBuildsGiveTheSameBits) {
+    const std::vector<FastBuild> builds = FastBuilds();
+    if (builds.size() < 2) GTEST_SKIP() << "no build with fused multiply-add runs on this processor";
+    const FastBuild& portable = builds[0];
+    const FastBuild& fma = builds[1];
+    std::vector<double> arguments;
+    const std::size_t stride = std::getenv("TARVIK_CR_ARGUMENTS") ? 1 : 64;
+    for (const char* name : {"sin", "cos", "tan"}) {
+        const std::vector<double> published = PublishedArguments(name);
+        for (std::size_t i = 0; i < published.size(); i += stride) arguments.push_back(published[i]);
+    }
+    for (int k = 1; k <= 2000; ++k) arguments.push_back(std::nearbyint(k * (M_PI / 2) * 0x1p40) * 0x1p-40);
+    std::mt19937_64 g(17);
+    for (int i = 0; i < 100000; ++i) arguments.push_back(i % 2 ? Uniform(g, -0x1p17, 0x1p17) : Uniform(g, -8, 8));
+    for (int i = 0; i < 1000; ++i) arguments.push_back(AnyDouble(g));  // most of them for the exact path
+    long wrong = 0;
+    for (const double a : arguments) {
+        for (const double x : {a, -a}) {
+            double ps, pc, fs, fc;
+            portable.sinCos(x, ps, pc);
+            fma.sinCos(x, fs, fc);
+            const bool same = SameDouble(portable.sin(x), fma.sin(x)) && SameDouble(portable.cos(x), fma.cos(x)) &&
+                              SameDouble(portable.tan(x), fma.tan(x)) && SameDouble(ps, fs) && SameDouble(pc, fc);
+            if (!same && ++wrong <= 5) ADD_FAILURE() << "the builds differ at " << std::hexfloat << x;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+// The fast stage's approximations within kFastSinCosBound and kFastTanBound (derived beside them,
+// in QuickTrigonometric.cpp), in each build, against MPFR, where its error is largest: at the edges
+// (j + 1/2) pi/256 of its table cells (|r| largest), next to the multiples j pi/256 (|r| small,
+// down to the 2^-27 where the stage stops; at the multiples of pi/2 sin or cos is as small as r),
+// around the tiny and the largest arguments that it takes (2^-27, 2^16), at the largest k of
+// its reduction; and the functions' results there against MPFR's.
+TEST(CorrectlyRoundedTest, fastStageStaysWithinItsBoundsAtItsEdges) {
+    std::vector<double> arguments;
+    auto around = [&arguments](double x) {
+        double below = x, above = x;
+        arguments.push_back(x);
+        for (int k = 0; k < 2; ++k) {
+            below = std::nextafter(below, -INFINITY);
+            above = std::nextafter(above, INFINITY);
+            arguments.push_back(below);
+            arguments.push_back(above);
+        }
+    };
+    mpfr_t point, piOver256;
+    mpfr_inits2(200, point, piOver256, static_cast<mpfr_ptr>(nullptr));
+    mpfr_const_pi(piOver256, MPFR_RNDN);
+    mpfr_div_2ui(piOver256, piOver256, 8, MPFR_RNDN);
+    auto at = [&](double j, double offset) {  // the double nearest j pi/256 + offset
+        mpfr_mul_d(point, piOver256, j, MPFR_RNDN);
+        mpfr_add_d(point, point, offset, MPFR_RNDN);
+        return mpfr_get_d(point, MPFR_RNDN);
+    };
+    for (int j = 0; j < 512; ++j) {  // every table entry (and with -x, every one again, from the other side)
+        around(at(j + 0.5, 0));
+        for (const double offset : {0x1p-27, -0x1p-27, 0x1.1p-27, -0x1.1p-27, 0x1p-20, -0x1p-20}) around(at(j, offset));
+    }
+    for (const double j : {85439.5, 85440.0, 5340000.5, 5340353.0}) {  // at 2^10 and 2^16
+        around(at(j, 0));
+        around(at(j, 0x1.1p-27));
+    }
+    mpfr_clears(point, piOver256, static_cast<mpfr_ptr>(nullptr));
+    for (const double x : {0x1p-27, 0x1p16, 0.5 * 3.14159265358979 / 256}) around(x);
+
+    const Function& sin = kFunctions[0];
+    const Function& cos = kFunctions[1];
+    const Function& tan = kFunctions[2];
+    for (const FastBuild& build : FastBuilds()) {
+        long wrong = 0, taken = 0;
+        double largestSinCos = 0, largestTan = 0;
+        for (const double a : arguments) {
+            for (const double x : {a, -a}) {
+                crmath::DD s, c, t;
+                if (build.sinCosStage(x, s, c)) {
+                    ++taken;
+                    largestSinCos = std::max({largestSinCos, ApproximationError(sin, x, s), ApproximationError(cos, x, c)});
+                }
+                if (build.tanStage(x, t)) largestTan = std::max(largestTan, ApproximationError(tan, x, t));
+                const bool rounded = SameDouble(build.sin(x), Reference(sin, x)) &&
+                                     SameDouble(build.cos(x), Reference(cos, x)) &&
+                                     SameDouble(build.tan(x), Reference(tan, x));
+                if (!rounded && ++wrong <= 5) ADD_FAILURE() << build.name << ": " << std::hexfloat << x;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << build.name;
+        EXPECT_GT(taken, static_cast<long>(arguments.size())) << build.name;  // most of them, with both signs
+        EXPECT_LT(largestSinCos, crmath::kFastSinCosBound) << build.name << ": 2^" << std::log2(largestSinCos);
+        EXPECT_LT(largestTan, crmath::kFastTanBound) << build.name << ": 2^" << std::log2(largestTan);
+        std::printf("fast stage, %s build: %ld of %zu arguments, largest relative errors 2^%.1f (sin, cos), 2^%.1f (tan)\n",
+                    build.name, taken, 2 * arguments.size(), std::log2(largestSinCos), std::log2(largestTan));
     }
 }
 
