@@ -1,10 +1,74 @@
 #include "cli/NumberText.h"
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <utility>
 
+#include "core/crmath/Bits.h"
+
 namespace tarvik::cli {
+
+namespace {
+
+// 5^0 to 5^25; 5^26 alone has 19 digits.
+constexpr std::uint64_t kPowersOfFive[] = {
+    1u, 5u, 25u, 125u, 625u, 3125u, 15625u, 78125u, 390625u, 1953125u, 9765625u, 48828125u, 244140625u,
+    1220703125u, 6103515625u, 30517578125u, 152587890625u, 762939453125u, 3814697265625u, 19073486328125u,
+    95367431640625u, 476837158203125u, 2384185791015625u, 11920928955078125u, 59604644775390625u,
+    298023223876953125u};
+
+int DigitCount(std::uint64_t n) {
+    int count = 1;
+    for (; n >= 10; n /= 10) ++count;
+    return count;
+}
+
+// Whether the finite positive x lies exactly halfway between two numbers of `digits` significant
+// digits, that is whether its decimal expansion (finite, as every double's is) has digits + 1
+// significant digits, the last of them a 5. x = m 2^e with m odd:
+//  - for e >= 0 its last nonzero digit is a 5 only where 5^(e+1) divides m, and then
+//    x = (m / 5^e) 10^e: the significant digits are those of m / 5^e;
+//  - for e < 0, x = m 5^-e 10^e: those of m 5^-e, which is odd and ends in 5; more than 18
+//    digits once 5^-e alone has them.
+bool IsHalfway(double x, int digits) {
+    int e = 0;
+    std::uint64_t m = crmath::IntegerMantissa(x, e);
+    const int zeros = std::countr_zero(m);
+    m >>= zeros;
+    e += zeros;
+    std::uint64_t significand = 0;
+    if (e >= 0) {
+        if (e >= 22) return false;  // 5^23 > 2^53 > m
+        const std::uint64_t power = kPowersOfFive[e];
+        if (m % (5 * power) != 0) return false;
+        significand = m / power;
+    } else {
+        if (-e >= static_cast<int>(std::size(kPowersOfFive))) return false;
+        const crmath::UInt128 product = static_cast<crmath::UInt128>(m) * kPowersOfFive[-e];
+        if (product >= 1000000000000000000u) return false;  // 19 digits or more
+        significand = static_cast<std::uint64_t>(product);
+    }
+    return DigitCount(significand) == digits + 1;
+}
+
+// The text of x rounded to `digits` significant digits (1 to 17), half away from zero, in
+// printf's %.*g layout: DecimalDigits::OfDouble(x, digits).GForm(digits). The standard library
+// writes the correctly rounded digits from the double itself, without its exact expansion; it
+// breaks ties to even, so the ties (a double of digits + 1 significant digits ending in 5) take
+// the exact expansion, which rounds them away from zero.
+char* RoundedText(double x, int digits, char* text, char* end) {
+    if (x != 0.0 && std::isfinite(x) && IsHalfway(std::fabs(x), digits)) {
+        const std::string exact = DecimalDigits::OfDouble(x, digits).GForm(digits);
+        return std::copy(exact.begin(), exact.end(), text);
+    }
+    return std::to_chars(text, end, x, std::chars_format::general, digits).ptr;
+}
+
+}  // namespace
 
 std::optional<double> NumberText::ReadFinite(std::string_view text) {
     double value = 0.0;
@@ -32,31 +96,110 @@ NumberText::NumberText(int digits, std::string decimalSeparator)
     : digits_(digits), separator_(std::move(decimalSeparator)), fullStop_(separator_ == ".") {}
 
 void NumberText::Append(double value, std::string& out) const {
-    const std::size_t start = out.size();
-    if (digits_ == kShortest) {
-        // The shortest text that reads back as value.
-        char text[32];
-        out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
-    } else {
-        out += DecimalDigits::OfDouble(value, digits_).GForm(digits_);
-    }
-    Localized(start, out);
+    char text[kLongestText];
+    char* const end = digits_ == kShortest ? std::to_chars(text, text + sizeof text, value).ptr
+                                           : RoundedText(value, digits_, text, text + sizeof text);
+    AppendLocalized(text, end, out);
 }
 
 void NumberText::Append(const DecimalDigits& value, std::string& out) const {
-    const std::size_t start = out.size();
-    out += value.GForm(digits_);
-    Localized(start, out);
+    const std::string& digits = value.digits;
+    if (digits.size() > kMostDigits) {  // more digits than any of the run's texts has
+        std::string text = value.GForm(digits_);
+        AppendLocalized(text.data(), text.data() + text.size(), out);
+        return;
+    }
+    // DecimalDigits::GForm's layout (printf's %.*g), written in place: fixed notation where
+    // -4 <= exponent < digits, otherwise one digit before the point and the exponent after.
+    char text[kLongestText];
+    char* p = text;
+    if (value.negative) *p++ = '-';
+    const bool fixed = value.exponent >= -4 && value.exponent < digits_;
+    const int whole = fixed ? value.exponent + 1 : 1;  // digits before the point
+    const auto count = static_cast<int>(digits.size());
+    if (whole <= 0) {
+        *p++ = '0';
+        *p++ = '.';
+        p = std::fill_n(p, -whole, '0');
+        p = std::copy(digits.begin(), digits.end(), p);
+    } else if (whole >= count) {
+        p = std::copy(digits.begin(), digits.end(), p);
+        p = std::fill_n(p, whole - count, '0');
+    } else {
+        p = std::copy_n(digits.begin(), whole, p);
+        *p++ = '.';
+        p = std::copy(digits.begin() + whole, digits.end(), p);
+    }
+    if (!fixed) {
+        const int magnitude = value.exponent < 0 ? -value.exponent : value.exponent;
+        *p++ = 'e';
+        *p++ = value.exponent < 0 ? '-' : '+';
+        if (magnitude < 10) *p++ = '0';
+        p = std::to_chars(p, text + sizeof text, magnitude).ptr;
+    }
+    AppendLocalized(text, p, out);
 }
 
-// The exponent as "E" and the user's decimal separator, in the text from start on.
-void NumberText::Localized(std::size_t start, std::string& out) const {
-    const std::size_t exponent = out.find('e', start);
-    if (exponent != std::string::npos) out[exponent] = 'E';
-    if (!fullStop_) {
-        const std::size_t point = out.find('.', start);
-        if (point != std::string::npos) out.replace(point, 1, separator_);
+bool NumberText::IsOwnText(std::string_view text) const {
+    if (!fullStop_ || digits_ > kExactDigits) return false;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const bool negative = p != end && *p == '-';
+    if (negative) ++p;
+    const char* const whole = p;
+    while (p != end && IsDigit(*p)) ++p;
+    const auto wholeCount = static_cast<int>(p - whole);
+    if (wholeCount == 0 || (wholeCount > 1 && *whole == '0')) return false;
+    int fractionCount = 0;
+    const char* const fraction = p + 1;
+    if (p != end) {
+        if (*p++ != '.') return false;
+        while (p != end && IsDigit(*p)) ++p;
+        fractionCount = static_cast<int>(p - fraction);
+        if (p != end || fractionCount == 0 || p[-1] == '0') return false;
     }
+    // The decimal exponent of the first significant digit, and how many there are.
+    int exponent = 0;
+    int significant = 0;
+    if (*whole != '0') {
+        exponent = wholeCount - 1;
+        significant = wholeCount + fractionCount;
+        if (fractionCount == 0) {
+            for (const char* last = whole + wholeCount - 1; *last == '0'; --last) --significant;
+        }
+    } else if (fractionCount == 0) {
+        return true;  // "0" or "-0", which every setting writes as it is
+    } else {
+        int zeros = 0;
+        while (fraction[zeros] == '0') ++zeros;
+        exponent = -(zeros + 1);
+        significant = fractionCount - zeros;
+    }
+    if (significant > (digits_ == kShortest ? kExactDigits : digits_)) return false;
+    if (digits_ != kShortest) return exponent >= -4 && exponent < digits_;
+    // The shortest text writes a whole number from 2^53 on as its double's exact value
+    // (123456789012345000 as 123456789012344992); below 10^15 every whole number is a double.
+    if (exponent >= kExactDigits) return false;
+    // It takes the fixed notation where that is no longer than d.ddde+XX, the exponent of at
+    // least two digits.
+    const int magnitude = exponent < 0 ? -exponent : exponent;
+    const int exponentNotation = significant + (significant > 1 ? 1 : 0) + 2 + (magnitude >= 100 ? 3 : 2);
+    return static_cast<int>(text.size()) - (negative ? 1 : 0) <= exponentNotation;
+}
+
+void NumberText::AppendLocalized(char* text, char* end, std::string& out) const {
+    // An exponent is the text's end: "e", its sign and two or three digits.
+    const std::ptrdiff_t length = end - text;
+    if (length > 4 && end[-4] == 'e') end[-4] = 'E';
+    if (length > 5 && end[-5] == 'e') end[-5] = 'E';
+    if (!fullStop_) {
+        if (char* const point = std::find(text, end, '.'); point != end) {
+            out.append(text, static_cast<std::size_t>(point - text));
+            out += separator_;
+            text = point + 1;
+        }
+    }
+    out.append(text, static_cast<std::size_t>(end - text));
 }
 
 }  // namespace tarvik::cli

@@ -34,6 +34,15 @@ public:
     // Appends the text of a number rounded to this text's digits (the computation's result).
     void Append(const DecimalDigits& value, std::string& out) const;
 
+    // Whether text is, byte for byte, what Append writes for the double that text denotes, so that
+    // a latitude can be echoed rather than written anew: a plain decimal ("52.5", "-0.001", "90")
+    // with no sign but "-", no leading zeros, no trailing zeros after the point, no exponent, and
+    // at most 15 significant digits, no more than this text's digits, in the notation that this
+    // text's digits write (fixed, not 1E-05). Such a decimal is its double's 15-digit text (a
+    // double resolves every decimal of 15 digits), and its shortest one; false for any other text
+    // and wherever the decimal separator is not the full stop.
+    bool IsOwnText(std::string_view text) const;
+
     // The finite double that the whole of text denotes in the C syntax ("52.5", "-1e3", with a
     // full stop); nothing for any other text, an infinity, NaN or a number beyond the doubles.
     static std::optional<double> ReadFinite(std::string_view text);
@@ -42,7 +51,14 @@ public:
     static std::optional<double> ReadDecimal(std::string_view text, std::string_view decimalSeparator);
 
 private:
-    void Localized(std::size_t start, std::string& out) const;
+    // Room for any text of up to kMostDigits digits: a sign, "0.0000" or a point, the digits,
+    // "e-308".
+    static constexpr std::size_t kLongestText = 48;
+    static constexpr std::size_t kMostDigits = 17;
+
+    // Appends the characters from text to end, the exponent's "e" as "E" and the full stop as the
+    // decimal separator (changing them in place).
+    void AppendLocalized(char* text, char* end, std::string& out) const;
 
     int digits_;
     std::string separator_;

@@ -395,7 +395,7 @@ void ZoneSession::Row(double phi, const Place& where, std::string_view text) {
     if (settings_.column) {
         out.append(text);
     } else {
-        Number(phi, out);
+        Given(phi, text, out);
     }
     out += delimiter_;
     if (numbers_.ResultDigits() > 0) {
@@ -477,7 +477,7 @@ void ZoneSession::InverseRow(double value, const Place& where, std::string_view 
     if (settings_.column) {
         out.append(text);
     } else {
-        Number(value, out);
+        Given(value, text, out);
     }
     out += delimiter_;
     Result(phi, out);
@@ -490,6 +490,16 @@ void ZoneSession::Result(const ZoneValue& value, std::string& out) {
         Number(value.text, out);
     } else {
         Number(value.value, out);
+    }
+}
+
+// The text of a value that was read from text: text itself where it is already that text (as
+// "52.5" is), so that the common latitude is not written anew, the double's text otherwise.
+void ZoneSession::Given(double value, std::string_view text, std::string& out) {
+    if (!quoteNumbers_ && numbers_.IsOwnText(text)) {
+        out.append(text);
+    } else {
+        Number(value, out);
     }
 }
 
