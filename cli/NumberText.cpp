@@ -1,6 +1,7 @@
 #include "cli/NumberText.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -55,13 +56,98 @@ bool IsHalfway(double x, int digits) {
     return DigitCount(significand) == digits + 1;
 }
 
+// The text of a number (-1)^negative d1.d2...dcount 10^exponent in printf's %.*g layout, as
+// DecimalDigits::GForm writes it: fixed notation where -4 <= exponent < precision, otherwise one
+// digit before the point and "e", the exponent's sign and at least two digits after the digits.
+// digits has no trailing zeros (but for the digit of zero); returns the end of the text.
+char* GeneralLayout(bool negative, const char* digits, int count, int exponent, int precision, char* p) {
+    if (negative) *p++ = '-';
+    const bool fixed = exponent >= -4 && exponent < precision;
+    const int whole = fixed ? exponent + 1 : 1;  // digits before the point
+    if (whole <= 0) {
+        *p++ = '0';
+        *p++ = '.';
+        p = std::fill_n(p, -whole, '0');
+        p = std::copy_n(digits, count, p);
+    } else if (whole >= count) {
+        p = std::copy_n(digits, count, p);
+        p = std::fill_n(p, whole - count, '0');
+    } else {
+        p = std::copy_n(digits, whole, p);
+        *p++ = '.';
+        p = std::copy_n(digits + whole, count - whole, p);
+    }
+    if (!fixed) {
+        const int magnitude = exponent < 0 ? -exponent : exponent;
+        *p++ = 'e';
+        *p++ = exponent < 0 ? '-' : '+';
+        if (magnitude < 10) *p++ = '0';
+        p = std::to_chars(p, p + 4, magnitude).ptr;
+    }
+    return p;
+}
+
+// 10^0 to 10^22, which times a double's 53-bit integer mantissa stays below 2^127.
+constexpr int kLargestScale = 22;
+constexpr std::array<crmath::UInt128, kLargestScale + 1> kPowersOfTen = [] {
+    std::array<crmath::UInt128, kLargestScale + 1> powers{};
+    powers[0] = 1;
+    for (std::size_t k = 1; k < powers.size(); ++k) powers[k] = powers[k - 1] * 10;
+    return powers;
+}();
+
+// x (finite, positive) rounded to `digits` significant digits (1 to 17), half away from zero,
+// as significand 10^(exponent - digits + 1) with 10^(digits-1) <= significand < 10^digits, in
+// exact integer arithmetic where it reaches: x = m 2^-n with n > 0 (x below 2^52) and
+// x 10^k = m 10^k 2^-n for k = digits - 1 - exponent between 0 and 22 (x from about 10^-6 on).
+// The whole part of m 10^k / 2^n and the remainder against the half decide the rounding exactly,
+// ties included. False where x lies outside that range.
+bool RoundExactly(double x, int digits, std::uint64_t& significand, int& exponent) {
+    int e = 0;
+    const std::uint64_t m = crmath::IntegerMantissa(x, e);  // 2^52 <= m < 2^53
+    if (e >= 0 || e < -127) return false;
+    const int n = -e;
+    // floor(log10 x) or one less: x lies in [2^(e+52), 2^(e+53)).
+    exponent = static_cast<int>(std::floor((e + 52) * 0.30102999566398120));
+    const crmath::UInt128 top = kPowersOfTen[static_cast<std::size_t>(digits)];
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int k = digits - 1 - exponent;
+        if (k < 0 || k > kLargestScale) return false;
+        const crmath::UInt128 scaled = static_cast<crmath::UInt128>(m) * kPowersOfTen[static_cast<std::size_t>(k)];
+        crmath::UInt128 whole = scaled >> n;
+        if (whole >= top) {  // the exponent was one too low
+            ++exponent;
+            continue;
+        }
+        const crmath::UInt128 rest = scaled - (whole << n);
+        if (rest >= crmath::UInt128{1} << (n - 1)) ++whole;  // a half and more rounds away from zero
+        if (whole == top) {  // 9.99...5 rounded up to 10
+            whole /= 10;
+            ++exponent;
+        }
+        significand = static_cast<std::uint64_t>(whole);
+        return true;
+    }
+    return false;
+}
+
 // The text of x rounded to `digits` significant digits (1 to 17), half away from zero, in
-// printf's %.*g layout: DecimalDigits::OfDouble(x, digits).GForm(digits). The standard library
-// writes the correctly rounded digits from the double itself, without its exact expansion; it
-// breaks ties to even, so the ties (a double of digits + 1 significant digits ending in 5) take
-// the exact expansion, which rounds them away from zero.
+// printf's %.*g layout: DecimalDigits::OfDouble(x, digits).GForm(digits), without the exact
+// expansion. In the common range the digits come from RoundExactly; elsewhere the standard
+// library writes the correctly rounded digits from the double itself, breaking ties to even, so
+// that there the ties (a double of digits + 1 significant digits ending in 5) take the exact
+// expansion, which rounds them away from zero.
 char* RoundedText(double x, int digits, char* text, char* end) {
-    if (x != 0.0 && std::isfinite(x) && IsHalfway(std::fabs(x), digits)) {
+    if (x == 0.0 || !std::isfinite(x)) return std::to_chars(text, end, x, std::chars_format::general, digits).ptr;
+    std::uint64_t significand = 0;
+    int exponent = 0;
+    if (RoundExactly(std::fabs(x), digits, significand, exponent)) {
+        char written[24];
+        char* last = std::to_chars(written, written + sizeof written, significand).ptr;
+        while (last > written + 1 && last[-1] == '0') --last;
+        return GeneralLayout(std::signbit(x), written, static_cast<int>(last - written), exponent, digits, text);
+    }
+    if (IsHalfway(std::fabs(x), digits)) {
         const std::string exact = DecimalDigits::OfDouble(x, digits).GForm(digits);
         return std::copy(exact.begin(), exact.end(), text);
     }
@@ -109,34 +195,8 @@ void NumberText::Append(const DecimalDigits& value, std::string& out) const {
         AppendLocalized(text.data(), text.data() + text.size(), out);
         return;
     }
-    // DecimalDigits::GForm's layout (printf's %.*g), written in place: fixed notation where
-    // -4 <= exponent < digits, otherwise one digit before the point and the exponent after.
     char text[kLongestText];
-    char* p = text;
-    if (value.negative) *p++ = '-';
-    const bool fixed = value.exponent >= -4 && value.exponent < digits_;
-    const int whole = fixed ? value.exponent + 1 : 1;  // digits before the point
-    const auto count = static_cast<int>(digits.size());
-    if (whole <= 0) {
-        *p++ = '0';
-        *p++ = '.';
-        p = std::fill_n(p, -whole, '0');
-        p = std::copy(digits.begin(), digits.end(), p);
-    } else if (whole >= count) {
-        p = std::copy(digits.begin(), digits.end(), p);
-        p = std::fill_n(p, whole - count, '0');
-    } else {
-        p = std::copy_n(digits.begin(), whole, p);
-        *p++ = '.';
-        p = std::copy(digits.begin() + whole, digits.end(), p);
-    }
-    if (!fixed) {
-        const int magnitude = value.exponent < 0 ? -value.exponent : value.exponent;
-        *p++ = 'e';
-        *p++ = value.exponent < 0 ? '-' : '+';
-        if (magnitude < 10) *p++ = '0';
-        p = std::to_chars(p, text + sizeof text, magnitude).ptr;
-    }
+    char* const p = GeneralLayout(value.negative, digits.data(), static_cast<int>(digits.size()), value.exponent, digits_, text);
     AppendLocalized(text, p, out);
 }
 

@@ -52,7 +52,12 @@ struct InputFile {
     int descriptor;
 };
 
-bool IsBlankLine(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
+// Where the first character that is no blank stands; the size of line where there is none.
+std::size_t FirstNonBlank(std::string_view line) {
+    std::size_t i = 0;
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    return i;
+}
 
 // Whether the standard input, read by the run, is a terminal: a person typing, who waits for
 // each answer.
@@ -255,8 +260,8 @@ void ZoneSession::WriteHeader() {
 
 bool ZoneSession::IsComment(std::string_view line) const {
     if (!settings_.comment) return false;
-    const std::size_t first = line.find_first_not_of(" \t");
-    return first != std::string_view::npos && line[first] == *settings_.comment;
+    const std::size_t first = FirstNonBlank(line);
+    return first < line.size() && line[first] == *settings_.comment;
 }
 
 void ZoneSession::Lines(const std::string& name, int descriptor) {
@@ -289,7 +294,7 @@ void ZoneSession::Lines(const std::string& name, int descriptor) {
                 text);
             continue;
         }
-        if (IsBlankLine(text) || IsComment(text)) {
+        if (FirstNonBlank(text) == text.size() || IsComment(text)) {
             out_.Text().append(text);
             out_.EndLine();
             continue;
@@ -380,17 +385,25 @@ void ZoneSession::Row(double phi, const Place& where, std::string_view text) {
         Bad(where, shown + " is beyond the poles (-90 to 90)", text);
         return;
     }
-    ZoneResult result;
-    ZoneValue xi;
+    // The results are written where they are made, each taken once: nothing in writing them
+    // raises a FloatingPointError, which comes from the computation alone.
+    const int digits = numbers_.ResultDigits();
     try {
-        result = zone_.Calculate(phi, numbers_.ResultDigits());
-        if (settings_.authalic) xi = zone_.AuthalicLatitude(phi, numbers_.ResultDigits());
+        const ZoneResult result = zone_.Calculate(phi, digits);
+        if (settings_.authalic) {
+            const ZoneValue xi = zone_.AuthalicLatitude(phi, digits);
+            WriteRow(phi, text, result, &xi);
+        } else {
+            WriteRow(phi, text, result, nullptr);
+        }
     } catch (const FloatingPointError& error) {
         std::string shown;
         numbers_.Append(phi, shown);
         Bad(where, "the calculation for " + shown + " failed: " + error.what(), text);
-        return;
     }
+}
+
+void ZoneSession::WriteRow(double phi, std::string_view text, const ZoneResult& result, const ZoneValue* xi) {
     std::string& out = out_.Text();
     if (settings_.column) {
         out.append(text);
@@ -407,9 +420,9 @@ void ZoneSession::Row(double phi, const Place& where, std::string_view text) {
         out += delimiter_;
         Number(result.z, out);
     }
-    if (settings_.authalic) {
+    if (xi != nullptr) {
         out += delimiter_;
-        Result(xi, out);
+        Result(*xi, out);
     }
     out_.EndLine();
 }
