@@ -183,21 +183,27 @@ NumberText::NumberText(int digits, std::string decimalSeparator)
 
 void NumberText::Append(double value, std::string& out) const {
     char text[kLongestText];
-    char* const end = digits_ == kShortest ? std::to_chars(text, text + sizeof text, value).ptr
-                                           : RoundedText(value, digits_, text, text + sizeof text);
-    AppendLocalized(text, end, out);
+    out.append(text, static_cast<std::size_t>(Write(value, text) - text));
+}
+
+char* NumberText::Write(double value, char* text) const {
+    char* const end = digits_ == kShortest ? std::to_chars(text, text + kLongestText, value).ptr
+                                           : RoundedText(value, digits_, text, text + kLongestText);
+    return Localized(text, end);
 }
 
 void NumberText::Append(const DecimalDigits& value, std::string& out) const {
     const std::string& digits = value.digits;
     if (digits.size() > kMostDigits) {  // more digits than any of the run's texts has
         std::string text = value.GForm(digits_);
-        AppendLocalized(text.data(), text.data() + text.size(), out);
+        text.resize(text.size() + separator_.size());
+        text.resize(static_cast<std::size_t>(Localized(text.data(), text.data() + text.size() - separator_.size()) - text.data()));
+        out += text;
         return;
     }
     char text[kLongestText];
-    char* const p = GeneralLayout(value.negative, digits.data(), static_cast<int>(digits.size()), value.exponent, digits_, text);
-    AppendLocalized(text, p, out);
+    char* const end = GeneralLayout(value.negative, digits.data(), static_cast<int>(digits.size()), value.exponent, digits_, text);
+    out.append(text, static_cast<std::size_t>(Localized(text, end) - text));
 }
 
 bool NumberText::IsOwnText(std::string_view text) const {
@@ -247,19 +253,19 @@ bool NumberText::IsOwnText(std::string_view text) const {
     return static_cast<int>(text.size()) - (negative ? 1 : 0) <= exponentNotation;
 }
 
-void NumberText::AppendLocalized(char* text, char* end, std::string& out) const {
+char* NumberText::Localized(char* text, char* end) const {
     // An exponent is the text's end: "e", its sign and two or three digits.
     const std::ptrdiff_t length = end - text;
     if (length > 4 && end[-4] == 'e') end[-4] = 'E';
     if (length > 5 && end[-5] == 'e') end[-5] = 'E';
-    if (!fullStop_) {
-        if (char* const point = std::find(text, end, '.'); point != end) {
-            out.append(text, static_cast<std::size_t>(point - text));
-            out += separator_;
-            text = point + 1;
-        }
-    }
-    out.append(text, static_cast<std::size_t>(end - text));
+    if (fullStop_) return end;
+    char* const point = std::find(text, end, '.');
+    if (point == end) return end;
+    // The separator in the point's place, the digits after it moved to make room.
+    const std::size_t size = separator_.size();
+    std::copy_backward(point + 1, end, end + size - 1);
+    std::copy(separator_.begin(), separator_.end(), point);
+    return end + size - 1;
 }
 
 }  // namespace tarvik::cli

@@ -29,8 +29,15 @@ public:
     // are made from the doubles.
     int ResultDigits() const { return digits_ <= kExactDigits ? digits_ : 0; }
 
+    // Room that Write needs for any text: a sign, "0.0000" or a point (the separator), 17 digits,
+    // "E-308".
+    static constexpr std::size_t kLongestText = 48;
+
     // Appends the text of a double to out.
     void Append(double value, std::string& out) const;
+    // Writes the same text from text on, which has room for kLongestText characters; returns
+    // its end.
+    char* Write(double value, char* text) const;
     // Appends the text of a number rounded to this text's digits (the computation's result).
     void Append(const DecimalDigits& value, std::string& out) const;
 
@@ -51,14 +58,11 @@ public:
     static std::optional<double> ReadDecimal(std::string_view text, std::string_view decimalSeparator);
 
 private:
-    // Room for any text of up to kMostDigits digits: a sign, "0.0000" or a point, the digits,
-    // "e-308".
-    static constexpr std::size_t kLongestText = 48;
     static constexpr std::size_t kMostDigits = 17;
 
-    // Appends the characters from text to end, the exponent's "e" as "E" and the full stop as the
-    // decimal separator (changing them in place).
-    void AppendLocalized(char* text, char* end, std::string& out) const;
+    // The text from text to end with the exponent's "e" as "E" and the full stop as the decimal
+    // separator, changed in place (with room for the separator after end); returns its new end.
+    char* Localized(char* text, char* end) const;
 
     int digits_;
     std::string separator_;

@@ -415,6 +415,13 @@ void ZoneSession::WriteRow(double phi, std::string_view text, const ZoneResult& 
         Number(result.psiText, out);
         out += delimiter_;
         Number(result.zText, out);
+    } else if (!quoteNumbers_) {
+        // The two texts made side by side and added to the line at once.
+        char cells[2 * NumberText::kLongestText + 1];
+        char* end = numbers_.Write(result.psiDegrees, cells);
+        *end++ = delimiter_;
+        end = numbers_.Write(result.z, end);
+        out.append(cells, static_cast<std::size_t>(end - cells));
     } else {
         Number(result.psiDegrees, out);
         out += delimiter_;
