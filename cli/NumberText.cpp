@@ -99,7 +99,8 @@ constexpr std::array<crmath::UInt128, kLargestScale + 1> kPowersOfTen = [] {
 // x (finite, positive) rounded to `digits` significant digits (1 to 17), half away from zero,
 // as significand 10^(exponent - digits + 1) with 10^(digits-1) <= significand < 10^digits, in
 // exact integer arithmetic where it reaches: x = m 2^-n with n > 0 (x below 2^52) and
-// x 10^k = m 10^k 2^-n for k = digits - 1 - exponent between 0 and 22 (x from about 10^-6 on).
+// x 10^k = m 10^k 2^-n for k = digits - 1 - exponent between 0 and 22 (x below 10^digits and from
+// about 10^(digits - 23) on: 10^-6 to 2^52 for 17 digits, 10^-8 to 10^15 for 15).
 // The whole part of m 10^k / 2^n and the remainder against the half decide the rounding exactly,
 // ties included. False where x lies outside that range.
 bool RoundExactly(double x, int digits, std::uint64_t& significand, int& exponent) {
