@@ -207,8 +207,8 @@ void NumberText::Append(const DecimalDigits& value, std::string& out) const {
     out.append(text, static_cast<std::size_t>(Localized(text, end) - text));
 }
 
-bool NumberText::IsOwnText(std::string_view text) const {
-    if (!fullStop_ || digits_ > kExactDigits) return false;
+std::string_view NumberText::OwnText(std::string_view text) const {
+    if (!fullStop_ || digits_ > kExactDigits) return {};
     const char* p = text.data();
     const char* const end = p + text.size();
     const bool negative = p != end && *p == '-';
@@ -216,14 +216,17 @@ bool NumberText::IsOwnText(std::string_view text) const {
     const char* const whole = p;
     while (p != end && IsDigit(*p)) ++p;
     const auto wholeCount = static_cast<int>(p - whole);
-    if (wholeCount == 0 || (wholeCount > 1 && *whole == '0')) return false;
+    if (wholeCount == 0 || (wholeCount > 1 && *whole == '0')) return {};
+    const char* own = p;  // the end of the own text: the zeros that end a fraction are dropped
     int fractionCount = 0;
     const char* const fraction = p + 1;
     if (p != end) {
-        if (*p++ != '.') return false;
+        if (*p++ != '.') return {};
         while (p != end && IsDigit(*p)) ++p;
+        if (p != end) return {};
+        while (p != fraction && p[-1] == '0') --p;
         fractionCount = static_cast<int>(p - fraction);
-        if (p != end || fractionCount == 0 || p[-1] == '0') return false;
+        if (fractionCount > 0) own = p;
     }
     // The decimal exponent of the first significant digit, and how many there are.
     int exponent = 0;
@@ -235,23 +238,24 @@ bool NumberText::IsOwnText(std::string_view text) const {
             for (const char* last = whole + wholeCount - 1; *last == '0'; --last) --significant;
         }
     } else if (fractionCount == 0) {
-        return true;  // "0" or "-0", which every setting writes as it is
+        return {text.data(), static_cast<std::size_t>(own - text.data())};  // "0" or "-0" at every setting
     } else {
         int zeros = 0;
         while (fraction[zeros] == '0') ++zeros;
         exponent = -(zeros + 1);
         significant = fractionCount - zeros;
     }
-    if (significant > (digits_ == kShortest ? kExactDigits : digits_)) return false;
-    if (digits_ != kShortest) return exponent >= -4 && exponent < digits_;
+    const std::string_view ownText(text.data(), static_cast<std::size_t>(own - text.data()));
+    if (significant > (digits_ == kShortest ? kExactDigits : digits_)) return {};
+    if (digits_ != kShortest) return exponent >= -4 && exponent < digits_ ? ownText : std::string_view();
     // The shortest text writes a whole number from 2^53 on as its double's exact value
     // (123456789012345000 as 123456789012344992); below 10^15 every whole number is a double.
-    if (exponent >= kExactDigits) return false;
+    if (exponent >= kExactDigits) return {};
     // It takes the fixed notation where that is no longer than d.ddde+XX, the exponent of at
     // least two digits.
     const int magnitude = exponent < 0 ? -exponent : exponent;
     const int exponentNotation = significant + (significant > 1 ? 1 : 0) + 2 + (magnitude >= 100 ? 3 : 2);
-    return static_cast<int>(text.size()) - (negative ? 1 : 0) <= exponentNotation;
+    return static_cast<int>(ownText.size()) - (negative ? 1 : 0) <= exponentNotation ? ownText : std::string_view();
 }
 
 char* NumberText::Localized(char* text, char* end) const {

@@ -41,14 +41,15 @@ public:
     // Appends the text of a number rounded to this text's digits (the computation's result).
     void Append(const DecimalDigits& value, std::string& out) const;
 
-    // Whether text is, byte for byte, what Append writes for the double that text denotes, so that
-    // a latitude can be echoed rather than written anew: a plain decimal ("52.5", "-0.001", "90")
-    // with no sign but "-", no leading zeros, no trailing zeros after the point, no exponent, and
-    // at most 15 significant digits, no more than this text's digits, in the notation that this
-    // text's digits write (fixed, not 1E-05). Such a decimal is its double's 15-digit text (a
-    // double resolves every decimal of 15 digits), and its shortest one; false for any other text
-    // and wherever the decimal separator is not the full stop.
-    bool IsOwnText(std::string_view text) const;
+    // The text that Append writes for the double that text denotes, where text holds it already,
+    // so that a latitude can be echoed rather than written anew: text itself ("52.5", "-0.001",
+    // "90"), or text without the zeros that end its fraction ("52.50", "52.000" for "52"). text
+    // must be a plain decimal with no sign but "-", no leading zeros, no exponent, and at most
+    // 15 significant digits, no more than this text's digits, in the notation that this text's
+    // digits write (fixed, not 1E-05): such a decimal is its double's 15-digit text (a double
+    // resolves every decimal of 15 digits), and its shortest one. Empty for any other text, and
+    // wherever the decimal separator is not the full stop.
+    std::string_view OwnText(std::string_view text) const;
 
     // The finite double that the whole of text denotes in the C syntax ("52.5", "-1e3", with a
     // full stop); nothing for any other text, an infinity, NaN or a number beyond the doubles.

@@ -513,11 +513,12 @@ void ZoneSession::Result(const ZoneValue& value, std::string& out) {
     }
 }
 
-// The text of a value that was read from text: text itself where it is already that text (as
-// "52.5" is), so that the common latitude is not written anew, the double's text otherwise.
+// The text of a value that was read from text: copied from text where text holds it already (as
+// "52.5" and "52.50" do), so that the common latitude is not written anew, the double's text
+// otherwise.
 void ZoneSession::Given(double value, std::string_view text, std::string& out) {
-    if (!quoteNumbers_ && numbers_.IsOwnText(text)) {
-        out.append(text);
+    if (const std::string_view own = numbers_.OwnText(text); !quoteNumbers_ && !own.empty()) {
+        out.append(own);
     } else {
         Number(value, out);
     }

@@ -350,36 +350,40 @@ TEST(NumberText, EachSettingIsTheDoublesExactValueRoundedHalfAwayFromZero) {
     EXPECT_EQ(comma, "-0\u066B10000000000000001");
 }
 
-// A latitude written as the text that the run would write for its double is copied as it is;
-// any other text is written anew. Where it is copied, it is that text to the byte.
-TEST(NumberText, ALatitudeThatIsItsOwnTextIsEchoed) {
+// A latitude that holds the text that the run writes for its double is copied from itself (the
+// zeros that end a fraction dropped); any other text is written anew. Where it is copied, it is
+// the text that the run writes, to the byte.
+TEST(NumberText, ALatitudeThatHoldsItsOwnTextIsEchoed) {
     struct Case {
         const char* text;
         int digits;
-        bool echoed;
+        const char* echoed;  // empty where the text is written anew
     };
     const Case cases[] = {
-        {"52.5", 0, true},          {"-33.87", 0, true},       {"90", 0, true},
-        {"0", 0, true},             {"-0", 15, true},          {"0.001", 0, true},
-        {"89.999999999999", 15, true}, {"52.5", 3, true},      {"52.5", 2, false},
-        {"0.0001", 0, false},  // 1E-04 is shorter
-        {"0.0001", 15, true},       {"10000", 0, true},        {"100000", 0, false},  // 1E+05
-        {"52.50", 0, false},        {"+52.5", 0, false},       {".5", 0, false},
-        {"052.5", 0, false},        {"-", 0, false},           {"1e-05", 0, false},
-        {" 52.5", 0, false},        {"52.", 0, false},         {"52,5", 0, false},
-        {"1234567890123456", 0, false},  // 16 digits
-        {"123456789012345000", 0, false},  // written as its double, 123456789012344992
-        {"52.5", 16, false},        {"52.5", 17, false},
+        {"52.5", 0, "52.5"},        {"-33.87", 0, "-33.87"},   {"90", 0, "90"},
+        {"0", 0, "0"},              {"-0", 15, "-0"},          {"0.001", 0, "0.001"},
+        {"52.50", 0, "52.5"},       {"52.000", 0, "52"},       {"-0.000", 0, "-0"},
+        {"12.345670", 15, "12.34567"}, {"89.999999999999", 15, "89.999999999999"},
+        {"52.5", 3, "52.5"},        {"52.5", 2, ""},           {"52.50", 2, ""},
+        {"0.0001", 0, ""},  // 1E-04 is shorter
+        {"0.0001", 15, "0.0001"},   {"10000", 0, "10000"},     {"100000", 0, ""},  // 1E+05
+        {"+52.5", 0, ""},           {".5", 0, ""},             {"052.5", 0, ""},
+        {"-", 0, ""},               {"1e-05", 0, ""},          {" 52.5", 0, ""},
+        {"52.5 ", 0, ""},           {"52,5", 0, ""},
+        {"1234567890123456", 0, ""},  // 16 digits
+        {"1.2345678901234560", 0, ""},  // 16 digits, the last a zero
+        {"123456789012345000", 0, ""},  // written as its double, 123456789012344992
+        {"52.5", 16, ""},           {"52.5", 17, ""},
     };
     for (const Case& c : cases) {
         const NumberText numbers(c.digits, ".");
-        EXPECT_EQ(numbers.IsOwnText(c.text), c.echoed) << c.text << " " << c.digits;
-        if (!numbers.IsOwnText(c.text)) continue;
+        EXPECT_EQ(numbers.OwnText(c.text), c.echoed) << c.text << " " << c.digits;
+        if (numbers.OwnText(c.text).empty()) continue;
         std::string written;
         numbers.Append(*NumberText::ReadFinite(c.text), written);
-        EXPECT_EQ(written, c.text) << c.digits;
+        EXPECT_EQ(written, c.echoed) << c.text << " " << c.digits;
     }
-    EXPECT_FALSE(NumberText(0, ",").IsOwnText("52"));  // with another separator, always written
+    EXPECT_EQ(NumberText(0, ",").OwnText("52"), "");  // with another separator, always written
 }
 
 // A program may be started with no arguments at all, not even its name (argc 0): that is a run
