@@ -180,31 +180,32 @@ std::optional<double> NumberText::ReadDecimal(std::string_view text, std::string
 }
 
 NumberText::NumberText(int digits, std::string decimalSeparator)
-    : digits_(digits), separator_(std::move(decimalSeparator)), fullStop_(separator_ == ".") {}
+    : digits_(digits),
+      separator_(std::move(decimalSeparator)),
+      fullStop_(separator_ == "."),
+      writes_(separator_.size() <= kLongestSeparator) {}
 
 void NumberText::Append(double value, std::string& out) const {
     char text[kLongestText];
-    out.append(text, static_cast<std::size_t>(Write(value, text) - text));
+    AppendLocalized(text, Ascii(value, text), out);
 }
 
-char* NumberText::Write(double value, char* text) const {
-    char* const end = digits_ == kShortest ? std::to_chars(text, text + kLongestText, value).ptr
-                                           : RoundedText(value, digits_, text, text + kLongestText);
-    return Localized(text, end);
+char* NumberText::Write(double value, char* text) const { return Localized(text, Ascii(value, text)); }
+
+char* NumberText::Ascii(double value, char* text) const {
+    constexpr std::size_t kRoom = kLongestText - kLongestSeparator;
+    return digits_ == kShortest ? std::to_chars(text, text + kRoom, value).ptr : RoundedText(value, digits_, text, text + kRoom);
 }
 
 void NumberText::Append(const DecimalDigits& value, std::string& out) const {
     const std::string& digits = value.digits;
     if (digits.size() > kMostDigits) {  // more digits than any of the run's texts has
         std::string text = value.GForm(digits_);
-        text.resize(text.size() + separator_.size());
-        text.resize(static_cast<std::size_t>(Localized(text.data(), text.data() + text.size() - separator_.size()) - text.data()));
-        out += text;
+        AppendLocalized(text.data(), text.data() + text.size(), out);
         return;
     }
     char text[kLongestText];
-    char* const end = GeneralLayout(value.negative, digits.data(), static_cast<int>(digits.size()), value.exponent, digits_, text);
-    out.append(text, static_cast<std::size_t>(Localized(text, end) - text));
+    AppendLocalized(text, GeneralLayout(value.negative, digits.data(), static_cast<int>(digits.size()), value.exponent, digits_, text), out);
 }
 
 std::string_view NumberText::OwnText(std::string_view text) const {
@@ -258,11 +259,19 @@ std::string_view NumberText::OwnText(std::string_view text) const {
     return static_cast<int>(ownText.size()) - (negative ? 1 : 0) <= exponentNotation ? ownText : std::string_view();
 }
 
-char* NumberText::Localized(char* text, char* end) const {
-    // An exponent is the text's end: "e", its sign and two or three digits.
+namespace {
+
+// The exponent's "e" as "E": an exponent is a text's end, "e", its sign and two or three digits.
+void CapitalExponent(char* text, char* end) {
     const std::ptrdiff_t length = end - text;
     if (length > 4 && end[-4] == 'e') end[-4] = 'E';
     if (length > 5 && end[-5] == 'e') end[-5] = 'E';
+}
+
+}  // namespace
+
+char* NumberText::Localized(char* text, char* end) const {
+    CapitalExponent(text, end);
     if (fullStop_) return end;
     char* const point = std::find(text, end, '.');
     if (point == end) return end;
@@ -271,6 +280,20 @@ char* NumberText::Localized(char* text, char* end) const {
     std::copy_backward(point + 1, end, end + size - 1);
     std::copy(separator_.begin(), separator_.end(), point);
     return end + size - 1;
+}
+
+void NumberText::AppendLocalized(char* text, char* end, std::string& out) const {
+    if (writes_) {
+        out.append(text, static_cast<std::size_t>(Localized(text, end) - text));
+        return;
+    }
+    // A separator longer than the room kept for it: the text in pieces around it.
+    CapitalExponent(text, end);
+    char* const point = std::find(text, end, '.');
+    out.append(text, static_cast<std::size_t>(point - text));
+    if (point == end) return;
+    out += separator_;
+    out.append(point + 1, static_cast<std::size_t>(end - point - 1));
 }
 
 }  // namespace tarvik::cli

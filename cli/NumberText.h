@@ -29,14 +29,17 @@ public:
     // are made from the doubles.
     int ResultDigits() const { return digits_ <= kExactDigits ? digits_ : 0; }
 
-    // Room that Write needs for any text: a sign, "0.0000" or a point (the separator), 17 digits,
-    // "E-308".
-    static constexpr std::size_t kLongestText = 48;
+    // The longest separator that Write has room for: a character of UTF-8 has at most 4 bytes.
+    static constexpr std::size_t kLongestSeparator = 8;
+    // Room that Write needs for any text: a sign, "0.0000", 17 digits, "E-308", the separator.
+    static constexpr std::size_t kLongestText = 32 + kLongestSeparator;
 
     // Appends the text of a double to out.
     void Append(double value, std::string& out) const;
-    // Writes the same text from text on, which has room for kLongestText characters; returns
-    // its end.
+    // Whether Write takes this text's separator: one of at most kLongestSeparator bytes.
+    bool Writes() const { return writes_; }
+    // Writes the same text from text on, which has room for kLongestText characters, where
+    // Writes(); returns its end.
     char* Write(double value, char* text) const;
     // Appends the text of a number rounded to this text's digits (the computation's result).
     void Append(const DecimalDigits& value, std::string& out) const;
@@ -61,13 +64,18 @@ public:
 private:
     static constexpr std::size_t kMostDigits = 17;
 
+    // The ASCII text of value (full stop, "e") from text on; returns its end.
+    char* Ascii(double value, char* text) const;
     // The text from text to end with the exponent's "e" as "E" and the full stop as the decimal
     // separator, changed in place (with room for the separator after end); returns its new end.
     char* Localized(char* text, char* end) const;
+    // Appends that text to out, for a separator of any length.
+    void AppendLocalized(char* text, char* end, std::string& out) const;
 
     int digits_;
     std::string separator_;
     bool fullStop_;
+    bool writes_;
 };
 
 }  // namespace tarvik::cli

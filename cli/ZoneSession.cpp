@@ -385,8 +385,9 @@ void ZoneSession::Row(double phi, const Place& where, std::string_view text) {
         Bad(where, shown + " is beyond the poles (-90 to 90)", text);
         return;
     }
-    // The results are written where they are made, each taken once: nothing in writing them
-    // raises a FloatingPointError, which comes from the computation alone.
+    // The results are written from where the computation leaves them, not moved into variables
+    // that wait for them; writing raises no FloatingPointError, which comes from the computation
+    // alone.
     const int digits = numbers_.ResultDigits();
     try {
         const ZoneResult result = zone_.Calculate(phi, digits);
@@ -415,7 +416,7 @@ void ZoneSession::WriteRow(double phi, std::string_view text, const ZoneResult& 
         Number(result.psiText, out);
         out += delimiter_;
         Number(result.zText, out);
-    } else if (!quoteNumbers_) {
+    } else if (!quoteNumbers_ && numbers_.Writes()) {
         // The two texts made side by side and added to the line at once.
         char cells[2 * NumberText::kLongestText + 1];
         char* end = numbers_.Write(result.psiDegrees, cells);

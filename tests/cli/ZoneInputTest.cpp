@@ -345,9 +345,22 @@ TEST(NumberText, EachSettingIsTheDoublesExactValueRoundedHalfAwayFromZero) {
         NumberText(c.digits, ".").Append(c.value, text);
         EXPECT_EQ(text, c.text) << c.digits;
     }
-    std::string comma;
-    NumberText(17, "\u066B").Append(-0.1, comma);  // the Arabic separator, two bytes of UTF-8
-    EXPECT_EQ(comma, "-0\u066B10000000000000001");
+    // Another separator in the point's place: the Arabic one, two bytes of UTF-8, and one of many
+    // characters, which a system's regional settings may give.
+    for (const std::string separator : {"\u066B", "<separator of 30 bytes>!!!!!!"}) {
+        for (const int digits : {NumberText::kShortest, 17}) {
+            std::string text;
+            NumberText(digits, separator).Append(-0.1, text);
+            EXPECT_EQ(text, "-0" + separator + (digits == 17 ? "10000000000000001" : "1"));
+        }
+        tarvik::DecimalDigits result;
+        result.negative = true;
+        result.digits = "123456789012345";
+        result.exponent = -5;
+        std::string text;
+        NumberText(15, separator).Append(result, text);
+        EXPECT_EQ(text, "-1" + separator + "23456789012345E-05");
+    }
 }
 
 // A latitude that holds the text that the run writes for its double is copied from itself (the
