@@ -120,6 +120,7 @@ bool RoundExactly(double x, int digits, std::uint64_t& significand, int& exponen
             ++exponent;
             continue;
         }
+        if (whole < top / 10) return false;  // never: the estimate is not too high
         const crmath::UInt128 rest = scaled - (whole << n);
         if (rest >= crmath::UInt128{1} << (n - 1)) ++whole;  // a half and more rounds away from zero
         if (whole == top) {  // 9.99...5 rounded up to 10
