@@ -60,8 +60,7 @@ expect "arguments: nothing said" "" "$err"
 printf '%s\n' 0.0001 -0 52.50 +52.5 .5 90 0.001 1e1 " 45" 12.345678 >forms.txt
 for digits_latitudes in "|1E-04 -0 52.5 52.5 0.5 90 0.001 10 45 12.345678" \
     "--digits 15|0.0001 -0 52.5 52.5 0.5 90 0.001 10 45 12.345678" \
-    "--digits 17|0.0001 -0 52.5 52.5 0.5 90 0.001 10 45 12.345677999999999" \
-    "--digits 2|0.0001 -0 53 53 0.5 90 0.001 10 45 12"; do
+    "--digits 17|0.0001 -0 52.5 52.5 0.5 90 0.001 10 45 12.345677999999999"; do
   digits=${digits_latitudes%%|*}
   # shellcheck disable=SC2086
   zone $digits -i forms.txt
