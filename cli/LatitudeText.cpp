@@ -121,13 +121,14 @@ double NearestDouble(WideInteger numerator, WideInteger denominator) {
 
 }  // namespace
 
-LatitudeText::LatitudeText(std::string decimalSeparator) : separator_(std::move(decimalSeparator)) {}
+LatitudeText::LatitudeText(std::string decimalSeparator)
+    : separator_(std::move(decimalSeparator)), fullStop_(separator_ == ".") {}
 
 LatitudeText::Result LatitudeText::Read(std::string_view text) const {
     text = Trimmed(text);
     // Plain decimal degrees with a full stop, by far the most common form, in one step. Any
     // other text, and any text that this step does not take whole, is read part by part.
-    if (separator_ == "." && !text.empty() && (IsDigit(text.front()) || text.front() == '-' || text.front() == '.')) {
+    if (fullStop_ && !text.empty() && (IsDigit(text.front()) || text.front() == '-' || text.front() == '.')) {
         if (const std::optional<double> value = NumberText::ReadFinite(text)) return {*value, {}};
     }
     return ReadSlowly(text);

@@ -29,6 +29,7 @@ private:
     Result ReadSlowly(std::string_view text) const;
 
     std::string separator_;
+    bool fullStop_;
 };
 
 }  // namespace tarvik::cli

@@ -29,10 +29,30 @@ public:
     // are made from the doubles.
     int ResultDigits() const { return digits_ <= kExactDigits ? digits_ : 0; }
 
+    // The longest separator that Write has room for: a character of UTF-8 has at most 4 bytes.
+    static constexpr std::size_t kLongestSeparator = 8;
+    // Room that Write needs for any text: a sign, "0.0000", 17 digits, "E-308", the separator.
+    static constexpr std::size_t kLongestText = 32 + kLongestSeparator;
+
     // Appends the text of a double to out.
     void Append(double value, std::string& out) const;
+    // Whether Write takes this text's separator: one of at most kLongestSeparator bytes.
+    bool Writes() const { return writes_; }
+    // Writes the same text from text on, which has room for kLongestText characters, where
+    // Writes(); returns its end.
+    char* Write(double value, char* text) const;
     // Appends the text of a number rounded to this text's digits (the computation's result).
     void Append(const DecimalDigits& value, std::string& out) const;
+
+    // The text that Append writes for the double that text denotes, where text holds it already,
+    // so that a latitude can be echoed rather than written anew: text itself ("52.5", "-0.001",
+    // "90"), or text without the zeros that end its fraction ("52.50", "52.000" for "52"). text
+    // must be a plain decimal with no sign but "-", no leading zeros, no exponent, and at most
+    // 15 significant digits, no more than this text's digits, in the notation that this text's
+    // digits write (fixed, not 1E-05): such a decimal is its double's 15-digit text (a double
+    // resolves every decimal of 15 digits), and its shortest one. Empty for any other text, and
+    // wherever the decimal separator is not the full stop.
+    std::string_view OwnText(std::string_view text) const;
 
     // The finite double that the whole of text denotes in the C syntax ("52.5", "-1e3", with a
     // full stop); nothing for any other text, an infinity, NaN or a number beyond the doubles.
@@ -42,11 +62,20 @@ public:
     static std::optional<double> ReadDecimal(std::string_view text, std::string_view decimalSeparator);
 
 private:
-    void Localized(std::size_t start, std::string& out) const;
+    static constexpr std::size_t kMostDigits = 17;
+
+    // The ASCII text of value (full stop, "e") from text on; returns its end.
+    char* Ascii(double value, char* text) const;
+    // The text from text to end with the exponent's "e" as "E" and the full stop as the decimal
+    // separator, changed in place (with room for the separator after end); returns its new end.
+    char* Localized(char* text, char* end) const;
+    // Appends that text to out, for a separator of any length.
+    void AppendLocalized(char* text, char* end, std::string& out) const;
 
     int digits_;
     std::string separator_;
     bool fullStop_;
+    bool writes_;
 };
 
 }  // namespace tarvik::cli

@@ -7,7 +7,8 @@ OutputBuffer::OutputBuffer(int descriptor, bool eachLine) : descriptor_(descript
 }
 
 void OutputBuffer::EndLine() {
-    text_ += kLineEnd;
+    static constexpr std::string_view kEnd = kLineEnd;
+    text_ += kEnd;
     if (eachLine_ || text_.size() >= kPiece) Flush();
 }
 

@@ -40,7 +40,7 @@ public:
     static void WriteAll(int descriptor, std::string_view text);
 
 private:
-    static constexpr std::size_t kPiece = 64 * 1024;
+    static constexpr std::size_t kPiece = 256 * 1024;
 
     int descriptor_;
     bool eachLine_;

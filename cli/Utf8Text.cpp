@@ -1,5 +1,8 @@
 #include "cli/Utf8Text.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace tarvik::cli {
 
 void Utf8Text::Append(char32_t code, std::string& out) {
@@ -48,7 +51,16 @@ std::size_t Utf8Text::CharacterLength(std::string_view text) {
 
 std::size_t Utf8Text::FirstNonUtf8(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
-        // ASCII runs are the common case.
+        // ASCII runs are the common case: eight bytes at a time while none has its top bit.
+        constexpr std::uint64_t kTopBits = 0x8080808080808080u;
+        std::uint64_t eight = 0;
+        if (text.size() - i >= sizeof eight) {
+            std::memcpy(&eight, text.data() + i, sizeof eight);
+            if ((eight & kTopBits) == 0) {
+                i += sizeof eight;
+                continue;
+            }
+        }
         if (static_cast<unsigned char>(text[i]) < 0x80) {
             ++i;
             continue;

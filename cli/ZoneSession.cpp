@@ -52,7 +52,12 @@ struct InputFile {
     int descriptor;
 };
 
-bool IsBlankLine(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
+// Where the first character that is no blank stands; the size of line where there is none.
+std::size_t FirstNonBlank(std::string_view line) {
+    std::size_t i = 0;
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    return i;
+}
 
 // Whether the standard input, read by the run, is a terminal: a person typing, who waits for
 // each answer.
@@ -255,8 +260,8 @@ void ZoneSession::WriteHeader() {
 
 bool ZoneSession::IsComment(std::string_view line) const {
     if (!settings_.comment) return false;
-    const std::size_t first = line.find_first_not_of(" \t");
-    return first != std::string_view::npos && line[first] == *settings_.comment;
+    const std::size_t first = FirstNonBlank(line);
+    return first < line.size() && line[first] == *settings_.comment;
 }
 
 void ZoneSession::Lines(const std::string& name, int descriptor) {
@@ -289,7 +294,7 @@ void ZoneSession::Lines(const std::string& name, int descriptor) {
                 text);
             continue;
         }
-        if (IsBlankLine(text) || IsComment(text)) {
+        if (FirstNonBlank(text) == text.size() || IsComment(text)) {
             out_.Text().append(text);
             out_.EndLine();
             continue;
@@ -380,36 +385,52 @@ void ZoneSession::Row(double phi, const Place& where, std::string_view text) {
         Bad(where, shown + " is beyond the poles (-90 to 90)", text);
         return;
     }
-    ZoneResult result;
-    ZoneValue xi;
+    // The results are written from where the computation leaves them, not moved into variables
+    // that wait for them; writing raises no FloatingPointError, which comes from the computation
+    // alone.
+    const int digits = numbers_.ResultDigits();
     try {
-        result = zone_.Calculate(phi, numbers_.ResultDigits());
-        if (settings_.authalic) xi = zone_.AuthalicLatitude(phi, numbers_.ResultDigits());
+        const ZoneResult result = zone_.Calculate(phi, digits);
+        if (settings_.authalic) {
+            const ZoneValue xi = zone_.AuthalicLatitude(phi, digits);
+            WriteRow(phi, text, result, &xi);
+        } else {
+            WriteRow(phi, text, result, nullptr);
+        }
     } catch (const FloatingPointError& error) {
         std::string shown;
         numbers_.Append(phi, shown);
         Bad(where, "the calculation for " + shown + " failed: " + error.what(), text);
-        return;
     }
+}
+
+void ZoneSession::WriteRow(double phi, std::string_view text, const ZoneResult& result, const ZoneValue* xi) {
     std::string& out = out_.Text();
     if (settings_.column) {
         out.append(text);
     } else {
-        Number(phi, out);
+        Given(phi, text, out);
     }
     out += delimiter_;
     if (numbers_.ResultDigits() > 0) {
         Number(result.psiText, out);
         out += delimiter_;
         Number(result.zText, out);
+    } else if (!quoteNumbers_ && numbers_.Writes()) {
+        // The two texts made side by side and added to the line at once.
+        char cells[2 * NumberText::kLongestText + 1];
+        char* end = numbers_.Write(result.psiDegrees, cells);
+        *end++ = delimiter_;
+        end = numbers_.Write(result.z, end);
+        out.append(cells, static_cast<std::size_t>(end - cells));
     } else {
         Number(result.psiDegrees, out);
         out += delimiter_;
         Number(result.z, out);
     }
-    if (settings_.authalic) {
+    if (xi != nullptr) {
         out += delimiter_;
-        Result(xi, out);
+        Result(*xi, out);
     }
     out_.EndLine();
 }
@@ -477,7 +498,7 @@ void ZoneSession::InverseRow(double value, const Place& where, std::string_view 
     if (settings_.column) {
         out.append(text);
     } else {
-        Number(value, out);
+        Given(value, text, out);
     }
     out += delimiter_;
     Result(phi, out);
@@ -490,6 +511,17 @@ void ZoneSession::Result(const ZoneValue& value, std::string& out) {
         Number(value.text, out);
     } else {
         Number(value.value, out);
+    }
+}
+
+// The text of a value that was read from text: copied from text where text holds it already (as
+// "52.5" and "52.50" do), so that the common latitude is not written anew, the double's text
+// otherwise.
+void ZoneSession::Given(double value, std::string_view text, std::string& out) {
+    if (const std::string_view own = numbers_.OwnText(text); !quoteNumbers_ && !own.empty()) {
+        out.append(own);
+    } else {
+        Number(value, out);
     }
 }
 

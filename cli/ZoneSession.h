@@ -43,9 +43,12 @@ private:
     void Record(const Place& where, std::string_view text);
     std::string HeaderNames() const;
     void Row(double phi, const Place& where, std::string_view text);
+    // The line of a latitude's results; xi with --authalic.
+    void WriteRow(double phi, std::string_view text, const ZoneResult& result, const ZoneValue* xi);
     void BandRow(double phi1, double phi2, const Place& where, std::string_view text, bool record);
     void InverseRow(double value, const Place& where, std::string_view text);
     void Result(const ZoneValue& value, std::string& out);
+    void Given(double value, std::string_view text, std::string& out);
     template <typename Value>
     void Number(const Value& value, std::string& out);
     // record: text is the whole record with its fields (with --column, and a band's line or

@@ -303,6 +303,102 @@ TEST(NumberText, FifteenDigitsAreTheWindowsTexts) {
     EXPECT_EQ(shortest, "0,30000000000000004");
 }
 
+// Any digit setting's text is the double's exact value rounded half away from zero (the values
+// worked out in exact decimal arithmetic): the exact halves among them, where the standard
+// library's routines round to even, inside the range that the 128-bit integers reach (below
+// 2^52, above about 10^-6) and outside it (2^-25, beyond 2^53), a carry into a new power of ten,
+// and the ends of the doubles.
+TEST(NumberText, EachSettingIsTheDoublesExactValueRoundedHalfAwayFromZero) {
+    struct Case {
+        double value;
+        int digits;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1234567890123456.25, 17, "1234567890123456.3"},
+        {-1234567890123456.25, 17, "-1234567890123456.3"},
+        {0x1p-25, 17, "2.9802322387695313E-08"},  // 2.98023223876953125E-08, exactly
+        {10000000000000050.0, 15, "1.00000000000001E+16"},
+        {2.5e18, 1, "3E+18"},
+        {2.5, 1, "3"},
+        {0.125, 2, "0.13"},
+        {9.5, 1, "1E+01"},
+        {999999999999999.5, 15, "1E+15"},
+        {4503599627370495.5, 16, "4503599627370496"},
+        {4503599627370495.5, 17, "4503599627370495.5"},
+        {0x1p52, 16, "4503599627370496"},
+        {0.1, 17, "0.10000000000000001"},
+        {0.1, 16, "0.1"},
+        {0.30000000000000004, 16, "0.3"},
+        {1e-5, 17, "1.0000000000000001E-05"},
+        {6356078.962819303, 17, "6356078.9628193034"},
+        {89.99999999999999, 16, "89.99999999999999"},
+        {89.99999999999999, 15, "90"},
+        {123456789012345678.0, 17, "1.2345678901234568E+17"},
+        {1.7976931348623157e308, 17, "1.7976931348623157E+308"},
+        {2.2250738585072014e-308, 17, "2.2250738585072014E-308"},
+        {5e-324, 17, "4.9406564584124654E-324"},
+        {-0.0, 17, "-0"},
+    };
+    for (const Case& c : cases) {
+        std::string text;
+        NumberText(c.digits, ".").Append(c.value, text);
+        EXPECT_EQ(text, c.text) << c.digits;
+    }
+    // Another separator in the point's place: the Arabic one, two bytes of UTF-8, and one of many
+    // characters, which a system's regional settings may give.
+    for (const std::string separator : {"\u066B", "<separator of 30 bytes>!!!!!!"}) {
+        for (const int digits : {NumberText::kShortest, 17}) {
+            std::string text;
+            NumberText(digits, separator).Append(-0.1, text);
+            EXPECT_EQ(text, "-0" + separator + (digits == 17 ? "10000000000000001" : "1"));
+        }
+        tarvik::DecimalDigits result;
+        result.negative = true;
+        result.digits = "123456789012345";
+        result.exponent = -5;
+        std::string text;
+        NumberText(15, separator).Append(result, text);
+        EXPECT_EQ(text, "-1" + separator + "23456789012345E-05");
+    }
+}
+
+// A latitude that holds the text that the run writes for its double is copied from itself (the
+// zeros that end a fraction dropped); any other text is written anew. Where it is copied, it is
+// the text that the run writes, to the byte.
+TEST(NumberText, ALatitudeThatHoldsItsOwnTextIsEchoed) {
+    struct Case {
+        const char* text;
+        int digits;
+        const char* echoed;  // empty where the text is written anew
+    };
+    const Case cases[] = {
+        {"52.5", 0, "52.5"},        {"-33.87", 0, "-33.87"},   {"90", 0, "90"},
+        {"0", 0, "0"},              {"-0", 15, "-0"},          {"0.001", 0, "0.001"},
+        {"52.50", 0, "52.5"},       {"52.000", 0, "52"},       {"-0.000", 0, "-0"},
+        {"12.345670", 15, "12.34567"}, {"89.999999999999", 15, "89.999999999999"},
+        {"52.5", 3, "52.5"},        {"52.5", 2, ""},           {"52.50", 2, ""},
+        {"0.0001", 0, ""},  // 1E-04 is shorter
+        {"0.0001", 15, "0.0001"},   {"10000", 0, "10000"},     {"100000", 0, ""},  // 1E+05
+        {"+52.5", 0, ""},           {".5", 0, ""},             {"052.5", 0, ""},
+        {"-", 0, ""},               {"1e-05", 0, ""},          {" 52.5", 0, ""},
+        {"52.5 ", 0, ""},           {"52,5", 0, ""},
+        {"1234567890123456", 0, ""},  // 16 digits
+        {"1.2345678901234560", 0, ""},  // 16 digits, the last a zero
+        {"123456789012345000", 0, ""},  // written as its double, 123456789012344992
+        {"52.5", 16, ""},           {"52.5", 17, ""},
+    };
+    for (const Case& c : cases) {
+        const NumberText numbers(c.digits, ".");
+        EXPECT_EQ(numbers.OwnText(c.text), c.echoed) << c.text << " " << c.digits;
+        if (numbers.OwnText(c.text).empty()) continue;
+        std::string written;
+        numbers.Append(*NumberText::ReadFinite(c.text), written);
+        EXPECT_EQ(written, c.echoed) << c.text << " " << c.digits;
+    }
+    EXPECT_EQ(NumberText(0, ",").OwnText("52"), "");  // with another separator, always written
+}
+
 // A program may be started with no arguments at all, not even its name (argc 0): that is a run
 // over the standard input, like one with the name alone.
 TEST(ZoneOptions, NoArgumentsAtAllIsARunOverTheStandardInput) {

@@ -55,6 +55,18 @@ expect "arguments: status" 0 "$status"
 expect "arguments: latitudes" $'52.5\n-33.87\n52.504305555555554\n-33.86951388888889' "$(column 1)"
 expect "arguments: nothing said" "" "$err"
 
+# The latitude column of a file: a latitude already written as the run writes its double is that
+# text, any other form is written anew, rounded to the run's digits.
+printf '%s\n' 0.0001 -0 52.50 +52.5 .5 90 0.001 1e1 " 45" 12.345678 >forms.txt
+for digits_latitudes in "|1E-04 -0 52.5 52.5 0.5 90 0.001 10 45 12.345678" \
+    "--digits 15|0.0001 -0 52.5 52.5 0.5 90 0.001 10 45 12.345678" \
+    "--digits 17|0.0001 -0 52.5 52.5 0.5 90 0.001 10 45 12.345677999999999"; do
+  digits=${digits_latitudes%%|*}
+  # shellcheck disable=SC2086
+  zone $digits -i forms.txt
+  expect "latitude forms ($digits)" "${digits_latitudes#*|}" "$(column 1 | tr '\n' ' ' | sed 's/ $//')"
+done
+
 # A table in exact decimal steps, with a header.
 zone --from 0 --to 1 --step 0.1 --header
 expect "table: latitudes" $'phi_deg\n0\n0.1\n0.2\n0.3\n0.4\n0.5\n0.6\n0.7\n0.8\n0.9\n1' "$(column 1)"
