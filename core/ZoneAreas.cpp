@@ -546,7 +546,8 @@ bool RoundInverse(const G& g, double target, DD x0, int digits, double bound, Zo
     if (!decided) return false;
     result.value = d;
     if (digits <= 0) return true;
-    if (!RoundPairToDecimal(x0, digits, 0x1p-100, result.text) && !RoundPairToDecimal(x0, digits, 0.0, result.text)) {
+    if (!DecimalDigits::RoundPair(x0.hi, x0.lo, 0x1p-100, digits, result.text) &&
+        !DecimalDigits::RoundPair(x0.hi, x0.lo, 0.0, digits, result.text)) {
         return false;
     }
     // The candidate D 10^unit and the midpoints beside it, (2D +- 1) 10^unit / 2 as pairs: with
@@ -617,7 +618,7 @@ DD Solve(const G& gWithDerivative, double target, DD x) {
 
 bool Rounded(DD value, int digits, double bound, ZoneValue& result) {
     if (!crmath::RoundSurely(value, bound, result.value)) return false;
-    return digits <= 0 || RoundPairToDecimal(value, digits, bound, result.text);
+    return digits <= 0 || DecimalDigits::RoundPair(value.hi, value.lo, bound, digits, result.text);
 }
 
 }  // namespace quick

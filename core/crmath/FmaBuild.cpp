@@ -5,4 +5,5 @@
 #if TARVIK_CRMATH_FMA_BUILD
 #undef TARVIK_CRMATH_ISA
 #define TARVIK_CRMATH_ISA fma
+#include "core/ZoneQuick.cpp"
 #endif
