@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace tarvik {
@@ -76,11 +77,10 @@ constexpr double kNearestPowersOfTen[] = {1e-23, 1e-22, 1e-21, 1e-20, 1e-19, 1e-
                                           1e32,  1e33,  1e34,  1e35,  1e36,  1e37};
 static_assert(sizeof kNearestPowersOfTen / sizeof kNearestPowersOfTen[0] == kLargestNearestPower - kSmallestNearestPower + 1);
 
-// "00" to "99".
+// "00" to "99", two characters each.
 constexpr char kDigitPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839404142434445464748495051525354555657"
-    "5859606162636465666768697071727374757677787980818283848586878889909192939495969798"
-    "99";
+    "585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
 
 }  // namespace
 
@@ -94,8 +94,10 @@ bool DecimalDigits::RoundPair(double hi, double lo, double bound, int digits, De
     const DD y{hi, lo};
     // The decimal exponent of y from its binary one: 78913/2^18 is log10 2 to within 2^-20, which
     // over |exponent| <= 1000 gives floor(log10 y) or one less, and the comparison with the next
-    // power of ten (its nearest double) nearly always mends it; the comparisons below mend the
-    // rest. An integer product and shift, where floor would be a library call on some processors.
+    // power of ten (its nearest double) mends that but next to a power of ten, where the scaled
+    // value's comparisons below take one step more (and where that would not do, y's text is left
+    // undecided). An integer product and shift, where floor would be a library call on some
+    // processors.
     const int binaryExponent = static_cast<int>((crmath::BitsOf(hi) >> 52) & 0x7ff) - 1023;
     int decimalExponent = (binaryExponent * 78913) >> 18;
     if (decimalExponent + 1 >= kSmallestNearestPower && decimalExponent + 1 <= kLargestNearestPower &&
@@ -104,16 +106,16 @@ bool DecimalDigits::RoundPair(double hi, double lo, double bound, int digits, De
     }
     int q = decimalExponent - (digits - 1);
     DD scaled{};
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        if (q < -22 || q > 22) return false;
-        scaled = q <= 0 ? crmath::Mul(y, kPowersOfTen[-q]) : crmath::Div(y, DD{kPowersOfTen[q], 0.0});
-        if (scaled.hi < kPowersOfTen[digits - 1]) {
-            --q;
-        } else if (scaled.hi >= kPowersOfTen[digits]) {
-            ++q;
-        } else {
-            break;
-        }
+    const auto scale = [&y, &scaled](int tens) {
+        if (tens < -22 || tens > 22) return false;
+        scaled = tens <= 0 ? crmath::Mul(y, kPowersOfTen[-tens]) : crmath::Div(y, DD{kPowersOfTen[tens], 0.0});
+        return true;
+    };
+    if (!scale(q)) return false;
+    if (scaled.hi < kPowersOfTen[digits - 1]) {
+        if (!scale(--q)) return false;
+    } else if (scaled.hi >= kPowersOfTen[digits]) {
+        if (!scale(++q)) return false;
     }
     if (scaled.hi < kPowersOfTen[digits - 1] || scaled.hi >= kPowersOfTen[digits]) return false;
     // floor(scaled.hi), exact: 0 < scaled.hi < 10^15 < 2^50, where the conversion truncates.
@@ -133,22 +135,21 @@ bool DecimalDigits::RoundPair(double hi, double lo, double bound, int digits, De
         integer /= 10;
         ++q;
     }
-    // The integer's digits without its trailing zeros, written from the last, two at a time: the
-    // integer has `digits` of them.
-    int count = digits;
-    while (integer % 10 == 0) {
-        integer /= 10;
-        --count;
+    // The integer's 16 digits with leading zeros, in four groups of four that wait for nothing but
+    // two divisions by constants (so that they are computed side by side, not one after another),
+    // and of them the last `digits` without the trailing zeros.
+    char written[16];
+    const auto high = static_cast<std::uint32_t>(integer / 100000000u);
+    const auto low = static_cast<std::uint32_t>(integer % 100000000u);
+    const std::uint32_t groups[4] = {high / 10000u, high % 10000u, low / 10000u, low % 10000u};
+    for (int g = 0; g < 4; ++g) {
+        std::memcpy(written + 4 * g, kDigitPairs + 2 * (groups[g] / 100u), 2);
+        std::memcpy(written + 4 * g + 2, kDigitPairs + 2 * (groups[g] % 100u), 2);
     }
-    text.digits.resize(static_cast<std::size_t>(count));
-    char* end = text.digits.data() + count;
-    while (integer >= 10) {
-        const auto pair = static_cast<unsigned>(integer % 100);
-        integer /= 100;
-        *--end = kDigitPairs[2 * pair + 1];
-        *--end = kDigitPairs[2 * pair];
-    }
-    if (end != text.digits.data()) *--end = static_cast<char>('0' + integer);
+    const char* begin = written + (16 - digits);
+    const char* end = written + 16;
+    while (end[-1] == '0') --end;  // the first digit is no zero
+    text.digits.assign(begin, static_cast<std::size_t>(end - begin));
     text.exponent = q + digits - 1;
     return true;
 }

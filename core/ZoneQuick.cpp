@@ -12,7 +12,6 @@ namespace TARVIK_CRMATH_ISA {
 
 using crmath::Add;
 using crmath::DD;
-using crmath::Div;
 using crmath::FastTwoSum;
 using crmath::Mul;
 using crmath::Neg;
@@ -55,7 +54,7 @@ using crmath::TwoProd;
 // = e^2 u o / (o^2 + (1 - e^2) u^2) = e^2 u o / (1 - w), w = e^2 u^2 (for the exact u and o, whose
 // squares sum to 1), for phi' and its complement alike, with w shared with z. x = e^2 u, w = x u
 // and the numerator x o are three pair products (8 u^2 each, and e^2's own u^2), 1 - w is exact
-// but for the rounding of its low part (u 2u); v = numerator/(1 - w), Div. The computed v is the
+// but for the rounding of its low part (u 2u); v = numerator/(1 - w) within 30 u^2 (below). The computed v is the
 // same function at u and o within eps, whose relative sensitivity to u is 1 + 2w/(1 - w) <= 2^0.023
 // and to o is 1: v within 2^-66.81 (2^0.023 + 1) + 60 u^2 < 2^-65.79.
 // v <= e^2 / (2 sqrt(1 - e^2)) < 2^-7.99 for e^2 <= 2^-7, and atan v = v (1 + ps) with ps =
@@ -112,11 +111,21 @@ Values Evaluate(const Constants& c, double p) {
     const DD w = Mul(x, sine);
     const DD numerator = Mul(x, other);
     const DD oneMinusW = FastTwoSum(1.0, -w.hi);
-    const DD v = Div(numerator, DD{oneMinusW.hi, oneMinusW.lo - w.lo});
-    const double vh = v.hi;
+    const double dh = oneMinusW.hi, dl = oneMinusW.lo - w.lo;
+    // v = n / (1 - w), n the numerator, from the reciprocal r = 1/dh, which does not wait for n:
+    // vh = n.hi r is within 2 u + u^2 of n / dh, so the remainder n - (1 - w) vh lies below
+    // 3 u |n|; n.hi less the exact product's leading part is exact (Sterbenz), and the three
+    // roundings after it (of sums below 4 u |n|, 3 u |n| and 7 u |n|) and that of dl vh leave it
+    // within 15 u^2 |n|. Times r, within 4 u of 1/(1 - w) with the product's rounding (|dl| <=
+    // 2 u dh): v within 15 u^2 + 12 u^2 + u^3 < 30 u^2.
+    const double r = 1.0 / dh;
+    const double vh = numerator.hi * r;
+    const DD remainderProduct = TwoProd(dh, vh);
+    const double remainder = ((numerator.hi - remainderProduct.hi) - remainderProduct.lo) + (numerator.lo - dl * vh);
+    const double vl = remainder * r;
     const double v2 = vh * vh;
     const double ps = v2 * (-1.0 / 3 + v2 * (1.0 / 5 - v2 * (1.0 / 7)));
-    const DD delta = FastTwoSum(vh, v.lo + vh * ps);
+    const DD delta = FastTwoSum(vh, vl + vh * ps);
 
     Values values;
     values.psiDegrees = Add(Neg(Mul(delta, c.radian)), p);
@@ -129,7 +138,7 @@ Values Evaluate(const Constants& c, double p) {
     b.lo += c.sixFifths.lo;
     const DD a = Add(Mul(w, b), c.fourThirds);
     const DD sum = Add(Mul(w, a), 2.0);
-    values.z = Mul(Mul(sine, sum), c.k);
+    values.z = Mul(sum, Mul(sine, c.k));  // pi b^2 u alongside P
     return values;
 }
 
