@@ -87,13 +87,13 @@ tarvik::crmath::DD NearestPair(const mpfr_t x) {
     return {hi, lo};
 }
 
-// The first stage's constants of the Bessel ellipsoid, from MPFR: e^2 = f (2 - f), pi b^2 with
-// b = a (1 - f), pi/180, 180/pi, 6/5 and 4/3.
-tarvik::zonequick::Constants BesselFirstStage() {
+// The first stage's constants of the ellipsoid of a and f (decimals), from MPFR: e^2 = f (2 - f),
+// pi b^2 with b = a (1 - f), pi/180, 180/pi, 6/5 and 4/3.
+tarvik::zonequick::Constants FirstStageConstants(const char* semiMajorAxis, const char* flattening) {
     mpfr_t a, f, x, pi;
     mpfr_inits2(400, a, f, x, pi, static_cast<mpfr_ptr>(nullptr));
-    mpfr_set_str(a, "6377397.155", 10, MPFR_RNDN);
-    mpfr_set_str(f, "0.003342773182", 10, MPFR_RNDN);
+    mpfr_set_str(a, semiMajorAxis, 10, MPFR_RNDN);
+    mpfr_set_str(f, flattening, 10, MPFR_RNDN);
     mpfr_const_pi(pi, MPFR_RNDN);
     tarvik::zonequick::Constants c{};
     mpfr_ui_sub(x, 2, f, MPFR_RNDN);
@@ -191,10 +191,11 @@ TEST(ZoneExactness, FirstStageTable) {
     mpfr_clears(angle, sine, cosine, static_cast<mpfr_ptr>(nullptr));
 }
 
-// The first stage's values within its bounds of MPFR's, in each build: at the edges of its table's
-// cells (j/4 +- 1/8 degree and the doubles beside them), of the first cell, of the complement
-// (45 degrees), at the pole and at its smallest latitude, and at random latitudes evenly and
-// log-evenly spread; the doubles and texts that the bounds decide are the exact values' own.
+// The first stage's values within its bounds of MPFR's, in each build, for the Bessel ellipsoid
+// and for one of the largest e^2 that the stage takes (2^-7 less some 2^-25): at the edges of its
+// table's cells (j/4 +- 1/8 degree and the doubles beside them), of the first cell, of the
+// complement (45 degrees), at the pole and at its smallest latitude, and at random latitudes evenly
+// and log-evenly spread.
 TEST(ZoneExactness, FirstStageWithinItsBounds) {
     using tarvik::zonequick::kPsiBound;
     using tarvik::zonequick::kZoneBound;
@@ -217,24 +218,29 @@ TEST(ZoneExactness, FirstStageWithinItsBounds) {
         latitudes.push_back(even(random));
         latitudes.push_back(std::exp(exponent(random)));
     }
-    const tarvik::zonequick::Constants constants = BesselFirstStage();
-    MpfrZone& exact = Bessel();
-    for (const FirstStageBuild& build : FirstStageBuilds()) {
-        long wrong = 0;
-        for (const double p : latitudes) {
-            if (!(p >= 0x1p-400 && p <= 90.0)) continue;
-            const tarvik::zonequick::Values v = build.evaluate(constants, p);
-            exact.Compute(p);
-            const double errors[] = {exact.PsiDegreesError(v.psiDegrees.hi, v.psiDegrees.lo) / kPsiBound,
-                                     exact.PsiRadiansError(v.psiRadians.hi, v.psiRadians.lo) / kPsiBound,
-                                     exact.ZError(v.z.hi, v.z.lo) / kZoneBound};
-            for (const double error : errors) {
-                if (!(error <= 1.0) && ++wrong <= 5) {
-                    ADD_FAILURE() << build.name << " at " << Bits(p) << ": an error of " << error << " bounds";
+    const char* const ellipsoids[][2] = {{"6377397.155", "0.003342773182"}, {"6378137", "0.0039138"}};
+    for (const auto& ellipsoid : ellipsoids) {
+        const tarvik::zonequick::Constants constants = FirstStageConstants(ellipsoid[0], ellipsoid[1]);
+        ASSERT_LE(constants.e2.hi, tarvik::zonequick::kLargestE2);
+        MpfrZone exact(ellipsoid[0], ellipsoid[1]);
+        for (const FirstStageBuild& build : FirstStageBuilds()) {
+            long wrong = 0;
+            for (const double p : latitudes) {
+                if (!(p >= 0x1p-400 && p <= 90.0)) continue;
+                const tarvik::zonequick::Values v = build.evaluate(constants, p);
+                exact.Compute(p);
+                const double errors[] = {exact.PsiDegreesError(v.psiDegrees.hi, v.psiDegrees.lo) / kPsiBound,
+                                         exact.PsiRadiansError(v.psiRadians.hi, v.psiRadians.lo) / kPsiBound,
+                                         exact.ZError(v.z.hi, v.z.lo) / kZoneBound};
+                for (const double error : errors) {
+                    if (!(error <= 1.0) && ++wrong <= 5) {
+                        ADD_FAILURE() << build.name << " f = " << ellipsoid[1] << " at " << Bits(p) << ": an error of "
+                                      << error << " bounds";
+                    }
                 }
             }
+            EXPECT_EQ(wrong, 0) << build.name << " f = " << ellipsoid[1];
         }
-        EXPECT_EQ(wrong, 0) << build.name;
     }
 }
 
@@ -243,7 +249,7 @@ TEST(ZoneExactness, FirstStageWithinItsBounds) {
 TEST(ZoneExactness, FirstStageBuildsAgreeOnTheHardestLatitudes) {
     const std::vector<FirstStageBuild> builds = FirstStageBuilds();
     if (builds.size() < 2) GTEST_SKIP() << "this processor runs the portable build only";
-    const tarvik::zonequick::Constants constants = BesselFirstStage();
+    const tarvik::zonequick::Constants constants = FirstStageConstants("6377397.155", "0.003342773182");
     MpfrZone& exact = Bessel();
     long decided = 0, compared = 0;
     for (const double phi : HardestLatitudeList()) {
