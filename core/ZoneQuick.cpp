@@ -70,30 +70,32 @@ using crmath::TwoProd;
 // 3. z = pi b^2 u P(w), P(w) = 1/(1 - w) + atanh(sqrt w)/sqrt w = sum of c_n w^n, c_n = 2 (n + 1)/
 // (2 n + 1), w <= e^2 <= 2^-7; P >= 2. P = 2 + w (4/3 + w B) with B = 6/5 + w C, the last two as
 // pairs, and C = c_3 + ... + c_9 w^6 in double: the terms from n = 10 on, left out, are below
-// 1.1 w^10 / (1 - w) < 2^-69.8 against P's 2. C is within 2.1 u of itself (its constant and its
-// last sum; the rest damped by w), B = (6/5).hi + w.hi C, FastTwoSum, with (6/5).lo added: within
+// 1.1 w^10 / (1 - w) < 2^-69.86. C is within 2.1 u of itself (its constant and its last sum; the
+// rest damped by w), B = (6/5).hi + w.hi C, FastTwoSum, with (6/5).lo added: within
 // w (u 1.16 (1 + 2.1 + 1)) + u 2u 1.2 < 2^-57.7 (w.lo C left out: u w C, counted); 4/3 + w B
 // (Mul, Add): within w 2^-57.7 + 11 u^2 1.34 < 2^-64.7; P = 2 + w (...) (Mul, Add): within
-// w 2^-64.7 + 8 u^2 + 2 u^2 2.02 < 2^-103 + 2^-71.7, relative to P >= 2: < 2^-72.6. w's own error
-// (2 eps + 17 u^2 < 2^-65.8) reaches P reduced by w P'/P <= 2^-7.56: 2^-73.4. So P within 2^-72.0,
-// u within 2^-66.81, and the two products (Mul, and pi b^2 as a pair: 17 u^2) give z within
-// 2^-66.81 + 2^-72.0 + 2^-99 < 2^-66.7. kZoneBound is 2^-65.
+// w 2^-64.7 + 8 u^2 + 2 u^2 2.02 < 2^-71.7 + 2^-103, and with the terms left out < 2^-69.5,
+// relative to P >= 2: < 2^-70.5. w's own error (2 eps + 17 u^2 < 2^-65.8) reaches P reduced by
+// w P'/P <= 2^-7.56: 2^-73.4. So P within 2^-70.3, u within 2^-66.81, and the two products (Mul,
+// and pi b^2 as a pair: 17 u^2) give z within 2^-66.81 + 2^-70.3 + 2^-99 < 2^-66.6. kZoneBound is
+// 2^-65.
 Values Evaluate(const Constants& c, double p) {
     const bool complement = p > 45.0;
     const double alpha = complement ? 90.0 - p : p;
     const int j = crmath::CellIndex(alpha, kDegreeSteps);
-    const double d = alpha - j * (1.0 / kDegreeSteps);  // exact
+    const double d = alpha - j * (1.0 / kDegreeSteps);  // exact, |d| <= 1/8
+    // 1. t = d pi/180 = th + tl, within 4 u^2 |t|.
     const DD product = TwoProd(d, c.degree.hi);
     const double th = product.hi;
     const double tl = product.lo + d * c.degree.lo;
     const double x2 = th * th;
-    const double s1 = th * x2 * (-1.0 / 6 + x2 * (1.0 / 120 - x2 * (1.0 / 5040)));
-    const double c1 = x2 * (-0.5 + x2 * (1.0 / 24 - x2 * (1.0 / 720))) - th * tl;
+    const double s1 = th * x2 * (-1.0 / 6 + x2 * (1.0 / 120 - x2 * (1.0 / 5040)));  // within |t| 2^-70.5
+    const double c1 = x2 * (-0.5 + x2 * (1.0 / 24 - x2 * (1.0 / 720))) - th * tl;   // within 2^-69.67
     DD s, co;
     if (j == 0) {
-        s = FastTwoSum(th, tl + s1);
-        co = FastTwoSum(1.0, c1);
-    } else {
+        s = FastTwoSum(th, tl + s1);  // within 2^-70.2
+        co = FastTwoSum(1.0, c1);     // within 2^-69.66
+    } else {  // sin within 2^-66.81, cos within 2^-67.54
         const double* entry = kDegreeSinCos[j];  // SH, SL, CH, CL
         const DD sinProduct = TwoProd(entry[2], th);
         const DD sinSum = FastTwoSum(entry[0], sinProduct.hi);
@@ -107,6 +109,7 @@ Values Evaluate(const Constants& c, double p) {
     const DD sine = complement ? co : s;  // u = sin phi'
     const DD other = complement ? s : co;  // o = cos phi'
 
+    // 2. w = e^2 u^2 (within 2^-65.8) and v = tan delta = e^2 u o / (1 - w) (within 2^-65.79).
     const DD x = Mul(sine, c.e2);
     const DD w = Mul(x, sine);
     const DD numerator = Mul(x, other);
@@ -124,21 +127,22 @@ Values Evaluate(const Constants& c, double p) {
     const double remainder = ((numerator.hi - remainderProduct.hi) - remainderProduct.lo) + (numerator.lo - dl * vh);
     const double vl = remainder * r;
     const double v2 = vh * vh;
-    const double ps = v2 * (-1.0 / 3 + v2 * (1.0 / 5 - v2 * (1.0 / 7)));
-    const DD delta = FastTwoSum(vh, vl + vh * ps);
+    const double ps = v2 * (-1.0 / 3 + v2 * (1.0 / 5 - v2 * (1.0 / 7)));  // within 2^-68.24 of v, left-out terms 2^-67.07
+    const DD delta = FastTwoSum(vh, vl + vh * ps);                        // atan v within 2^-65.0
 
     Values values;
-    values.psiDegrees = Add(Neg(Mul(delta, c.radian)), p);
-    values.psiRadians = Add(Mul(c.degree, p), Neg(delta));
+    values.psiDegrees = Add(Neg(Mul(delta, c.radian)), p);  // within 2^-71.9
+    values.psiRadians = Add(Mul(c.degree, p), Neg(delta));   // within 2^-71.9
 
+    // 3. P(w) = 2 + w (4/3 + w (6/5 + w C)), C in double.
     const double wh = w.hi;
-    const double tail =
+    const double tail =  // C, within 2.1 u; the terms from w^10 on are left out (below 2^-69.86)
         8.0 / 7 + wh * (10.0 / 9 + wh * (12.0 / 11 + wh * (14.0 / 13 + wh * (16.0 / 15 + wh * (18.0 / 17 + wh * (20.0 / 19))))));
     DD b = FastTwoSum(c.sixFifths.hi, wh * tail);
-    b.lo += c.sixFifths.lo;
-    const DD a = Add(Mul(w, b), c.fourThirds);
-    const DD sum = Add(Mul(w, a), 2.0);
-    values.z = Mul(sum, Mul(sine, c.k));  // pi b^2 u alongside P
+    b.lo += c.sixFifths.lo;                     // within 2^-57.7
+    const DD a = Add(Mul(w, b), c.fourThirds);  // within 2^-64.7
+    const DD sum = Add(Mul(w, a), 2.0);         // within 2^-70.3 of P, w's error included
+    values.z = Mul(sum, Mul(sine, c.k));        // pi b^2 u beside P: within 2^-66.6
     return values;
 }
 

@@ -13,7 +13,7 @@ namespace tarvik::zonequick {
 // and 2^400, and latitudes 2^-400 <= |phi| <= 90 degrees.
 inline constexpr double kLargestE2 = 0x1p-7;
 
-// The relative errors of its results (derived in ZoneQuick.cpp at 2^-71.9 and 2^-66.7).
+// The relative errors of its results (derived in ZoneQuick.cpp at 2^-71.9 and 2^-66.6).
 inline constexpr double kPsiBound = 0x1p-70;
 inline constexpr double kZoneBound = 0x1p-65;
 
