@@ -2,8 +2,6 @@
 
 #include <atomic>
 #include <cmath>
-#include <charconv>
-#include <cstring>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -32,8 +30,6 @@ using crmath::Natural;
 using crmath::Neg;
 
 namespace {
-
-constexpr double u = crmath::kUnitRoundoff;
 
 // The double nearest pi, which the adopted steps take for the angle beyond the poles.
 constexpr double kPiDouble = 0x1.921fb54442d18p+1;
