@@ -93,11 +93,10 @@ bool DecimalDigits::RoundPair(double hi, double lo, double bound, int digits, De
     if (!(hi >= 0x1p-1000 && hi < 0x1p1000)) return false;
     const DD y{hi, lo};
     // The decimal exponent of y from its binary one: 78913/2^18 is log10 2 to within 2^-20, which
-    // over |exponent| <= 1000 gives floor(log10 y) or one less, and the comparison with the next
-    // power of ten (its nearest double) mends that but next to a power of ten, where the scaled
-    // value's comparisons below take one step more (and where that would not do, y's text is left
-    // undecided). An integer product and shift, where floor would be a library call on some
-    // processors.
+    // over |exponent| <= 1000 gives floor(log10 y) within one, and the comparison with the next
+    // power of ten (its nearest double) mends one too few; the scaled value's comparisons below
+    // mend what is left (one step; where that would not do, y's text is left undecided). An
+    // integer product and shift, where floor would be a library call on some processors.
     const int binaryExponent = static_cast<int>((crmath::BitsOf(hi) >> 52) & 0x7ff) - 1023;
     int decimalExponent = (binaryExponent * 78913) >> 18;
     if (decimalExponent + 1 >= kSmallestNearestPower && decimalExponent + 1 <= kLargestNearestPower &&
