@@ -110,14 +110,26 @@ bool DecimalDigits::RoundPair(double hi, double lo, double bound, int digits, De
         scaled = tens <= 0 ? crmath::Mul(y, kPowersOfTen[-tens]) : crmath::Div(y, DD{kPowersOfTen[tens], 0.0});
         return true;
     };
+    // Whether the pair lies below 10^(digits-1) or at or above 10^digits: its hi alone may be a
+    // power of ten where the value lies just below it (y a unit below 10^17 rounds to 10^18 times
+    // 10^-18 and to just below 1 times 10^-17, 10 and 1 in double precision).
+    const auto below = [&scaled, digits] {
+        return scaled.hi < kPowersOfTen[digits - 1] || (scaled.hi == kPowersOfTen[digits - 1] && scaled.lo < 0.0);
+    };
+    const auto above = [&scaled, digits] {
+        return scaled.hi > kPowersOfTen[digits] || (scaled.hi == kPowersOfTen[digits] && scaled.lo >= 0.0);
+    };
+    // The estimate may lie one beyond the reach of the powers where the value lies within it
+    // (10^23's nearest double is below 10^23): the first scaling takes the last power there is.
+    if (q == -23 || q == 23) q = q < 0 ? -22 : 22;
     if (!scale(q)) return false;
-    if (scaled.hi < kPowersOfTen[digits - 1]) {
+    if (below()) {
         if (!scale(--q)) return false;
-    } else if (scaled.hi >= kPowersOfTen[digits]) {
+    } else if (above()) {
         if (!scale(++q)) return false;
     }
-    if (scaled.hi < kPowersOfTen[digits - 1] || scaled.hi >= kPowersOfTen[digits]) return false;
-    // floor(scaled.hi), exact: 0 < scaled.hi < 10^15 < 2^50, where the conversion truncates.
+    if (below() || above()) return false;
+    // floor(scaled.hi), exact: 0 < scaled.hi <= 10^15 < 2^50, where the conversion truncates.
     auto integer = static_cast<std::uint64_t>(scaled.hi);
     double fraction = (scaled.hi - static_cast<double>(integer)) + scaled.lo;
     if (fraction < 0.0) {
