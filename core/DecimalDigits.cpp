@@ -75,7 +75,8 @@ constexpr double kNearestPowersOfTen[] = {1e-23, 1e-22, 1e-21, 1e-20, 1e-19, 1e-
                                           1e10,  1e11,  1e12,  1e13,  1e14,  1e15,  1e16,  1e17,  1e18,  1e19,  1e20,
                                           1e21,  1e22,  1e23,  1e24,  1e25,  1e26,  1e27,  1e28,  1e29,  1e30,  1e31,
                                           1e32,  1e33,  1e34,  1e35,  1e36,  1e37};
-static_assert(sizeof kNearestPowersOfTen / sizeof kNearestPowersOfTen[0] == kLargestNearestPower - kSmallestNearestPower + 1);
+static_assert(sizeof kNearestPowersOfTen / sizeof kNearestPowersOfTen[0] ==
+              kLargestNearestPower - kSmallestNearestPower + 1);
 
 // "00" to "99", two characters each.
 constexpr char kDigitPairs[] =

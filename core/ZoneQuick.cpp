@@ -17,9 +17,9 @@ using crmath::Mul;
 using crmath::Neg;
 using crmath::TwoProd;
 
-// The bounds below are relative errors, in units of 2^-k; u = 2^-53 is the unit roundoff, and
-// DoubleDouble.h's pair operations have theirs (Add 3 u^2 of the operands' magnitudes, Mul 8 u^2,
-// Mul by a double 3 u^2, Div 16 u^2). The latitude within the poles is phi' = p degrees, taken as
+// The bounds below are relative errors; u = 2^-53 is the unit roundoff, and DoubleDouble.h's pair
+// operations have theirs (Add 3 u^2 of the operands' magnitudes, Mul 8 u^2, Mul by a double
+// 3 u^2). The latitude within the poles is phi' = p degrees, taken as
 // +-rho (p <= 45) or as the complement of rho (p > 45), rho = alpha degrees with alpha = p or
 // 90 - p, exact (Sterbenz) and in [0, 45].
 //
@@ -54,9 +54,9 @@ using crmath::TwoProd;
 // = e^2 u o / (o^2 + (1 - e^2) u^2) = e^2 u o / (1 - w), w = e^2 u^2 (for the exact u and o, whose
 // squares sum to 1), for phi' and its complement alike, with w shared with z. x = e^2 u, w = x u
 // and the numerator x o are three pair products (8 u^2 each, and e^2's own u^2), 1 - w is exact
-// but for the rounding of its low part (u 2u); v = numerator/(1 - w) within 30 u^2 (below). The computed v is the
-// same function at u and o within eps, whose relative sensitivity to u is 1 + 2w/(1 - w) <= 2^0.023
-// and to o is 1: v within 2^-66.81 (2^0.023 + 1) + 60 u^2 < 2^-65.79.
+// but for the rounding of its low part (u 2u); v = numerator/(1 - w) within 30 u^2 (below). The
+// computed v is the same function at u and o within eps, whose relative sensitivity to u is
+// 1 + 2w/(1 - w) <= 2^0.023 and to o is 1: v within 2^-66.81 (2^0.023 + 1) + 60 u^2 < 2^-65.79.
 // v <= e^2 / (2 sqrt(1 - e^2)) < 2^-7.99 for e^2 <= 2^-7, and atan v = v (1 + ps) with ps =
 // -v^2/3 + v^4/5 - v^6/7 in double (|ps| < 2^-17.56, within 5 u |ps| < 2^-68.24, vh^2 against v^2
 // included; the terms left out are below v^8/9 < 2^-67.07), delta = vh + (vl + vh ps) (two
@@ -127,8 +127,9 @@ Values Evaluate(const Constants& c, double p) {
     const double remainder = ((numerator.hi - remainderProduct.hi) - remainderProduct.lo) + (numerator.lo - dl * vh);
     const double vl = remainder * r;
     const double v2 = vh * vh;
-    const double ps = v2 * (-1.0 / 3 + v2 * (1.0 / 5 - v2 * (1.0 / 7)));  // within 2^-68.24 of v, left-out terms 2^-67.07
-    const DD delta = FastTwoSum(vh, vl + vh * ps);                        // atan v within 2^-65.0
+    // ps within 2^-68.24 of v, the terms left out below 2^-67.07; atan v within 2^-65.0.
+    const double ps = v2 * (-1.0 / 3 + v2 * (1.0 / 5 - v2 * (1.0 / 7)));
+    const DD delta = FastTwoSum(vh, vl + vh * ps);
 
     Values values;
     values.psiDegrees = Add(Neg(Mul(delta, c.radian)), p);  // within 2^-71.9
@@ -137,7 +138,8 @@ Values Evaluate(const Constants& c, double p) {
     // 3. P(w) = 2 + w (4/3 + w (6/5 + w C)), C in double.
     const double wh = w.hi;
     const double tail =  // C, within 2.1 u; the terms from w^10 on are left out (below 2^-69.86)
-        8.0 / 7 + wh * (10.0 / 9 + wh * (12.0 / 11 + wh * (14.0 / 13 + wh * (16.0 / 15 + wh * (18.0 / 17 + wh * (20.0 / 19))))));
+        8.0 / 7 +
+        wh * (10.0 / 9 + wh * (12.0 / 11 + wh * (14.0 / 13 + wh * (16.0 / 15 + wh * (18.0 / 17 + wh * (20.0 / 19))))));
     DD b = FastTwoSum(c.sixFifths.hi, wh * tail);
     b.lo += c.sixFifths.lo;                     // within 2^-57.7
     const DD a = Add(Mul(w, b), c.fourThirds);  // within 2^-64.7
