@@ -94,7 +94,7 @@ void PrintRatios(const MedianReporter& reporter) {
     const double ours = reporter.Time("BM_CalculateZone");
     const double reference = reporter.Time("BM_GeographicLib");
     if (ours > 0 && reference > 0) {
-        std::printf("CalculateZone with its 15-digit texts / GeographicLib time ratio: %.3f (target at most 2)\n",
+        std::printf("CalculateZone with its 15-digit texts / GeographicLib time ratio: %.3f (target at most 1)\n",
                     ours / reference);
     }
     if (reporter.Time("BM_CalculateAction") > 0) {

@@ -24,6 +24,12 @@ struct DecimalDigits {
     // digits, which read back as the same double.
     static DecimalDigits OfDouble(double value, int digits);
 
+    // The text of a positive y = hi + lo (|lo| <= ulp(hi)), whose relative error is at most bound,
+    // rounded to `digits` significant digits (1 to 15), half away from zero, stored in text where
+    // the bound decides it (text's sign is left alone). False where it does not, or where y lies
+    // outside [2^-1000, 2^1000) or its decimal exponent beyond the powers of ten that are doubles.
+    static bool RoundPair(double hi, double lo, double bound, int digits, DecimalDigits& text);
+
     friend bool operator==(const DecimalDigits&, const DecimalDigits&) = default;
 };
 

@@ -195,6 +195,49 @@ BigFloat HalfOf(std::uint64_t n, long unit) {
     return value.Scaled(-1);
 }
 
+// The text of the x in (0, 90] rounded to `digits` digits, from the candidate `nearest`, a unit of
+// its last digit from it at most: side(n, tens) tells where the midpoint n 10^tens / 2 lies against
+// x (positive above, negative below, 0 where it cannot tell), and the candidate D 10^unit moves by a
+// unit towards x until the midpoints beside it, (2D +- 1) 10^unit / 2 (the one below the smallest D
+// of `digits` digits (20D - 1) 10^(unit - 1) / 2), enclose it. A midpoint beyond the pole lies
+// above every latitude. False where a comparison cannot tell, or `attempts` moves do not settle it.
+// The exact path and the quick one walk the same way, each with its own comparison.
+template <typename Side>
+bool WalkToText(const DecimalDigits& nearest, int digits, int attempts, const Side& side, DecimalDigits& text) {
+    const std::uint64_t smallest = PowerOfTenInteger(digits - 1);
+    const std::uint64_t limit = PowerOfTenInteger(digits);
+    std::uint64_t D = 0;
+    for (int i = 0; i < digits; ++i) {
+        D = 10 * D + (i < static_cast<int>(nearest.digits.size()) ? static_cast<std::uint64_t>(nearest.digits[i] - '0') : 0);
+    }
+    long unit = nearest.exponent - digits + 1;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        const int upper = side(2 * D + 1, unit);
+        if (upper == 0) return false;
+        if (upper < 0) {  // the exact latitude at or beyond the midpoint: rounded away from zero
+            if (++D == limit) {
+                D = smallest;
+                ++unit;
+            }
+            continue;
+        }
+        const int lower = D == smallest ? side(20 * D - 1, unit - 1) : side(2 * D - 1, unit);
+        if (lower == 0) return false;
+        if (lower > 0) {
+            if (D == smallest) {
+                D = limit - 1;
+                --unit;
+            } else {
+                --D;
+            }
+            continue;
+        }
+        text = TextOf(D, unit, digits);
+        return true;
+    }
+    return false;
+}
+
 // The rounding of the x > 0 where g(x) = target, g increasing, from the approximation x0, decided
 // at the midpoints beside the candidate (see the top of the file). Within [0, 90].
 template <typename G>
@@ -228,45 +271,16 @@ ZoneValue RoundInverse(const G& g, const BigFloat& target, const BigFloat& x0, i
     result.value = decided ? d : x0.ToDouble();
     if (digits <= 0) return result;
 
-    // The text: candidate D 10^unit, D of `digits` digits.
+    // The text: the candidate D 10^unit, D of `digits` digits, and where the walk does not settle
+    // it (g within the comparison's error of the target at a midpoint), the candidate itself.
     DecimalDigits nearest;
     x0.RoundToDecimal(digits, -1, nearest);
-    const std::uint64_t smallest = PowerOfTenInteger(digits - 1);
-    const std::uint64_t limit = PowerOfTenInteger(digits);
-    std::uint64_t D = 0;
-    for (int i = 0; i < digits; ++i) {
-        D = 10 * D + (i < static_cast<int>(nearest.digits.size()) ? static_cast<std::uint64_t>(nearest.digits[i] - '0') : 0);
-    }
-    long unit = nearest.exponent - digits + 1;
     const BigFloat ninety = BigFloat::FromInteger(90);
-    decided = false;
-    for (int attempt = 0; attempt < 6 && !decided; ++attempt) {
-        // A midpoint beyond the pole lies above every latitude.
-        const BigFloat highMid = HalfOf(2 * D + 1, unit);
-        const int upper = BigFloat::LessInMagnitude(ninety, highMid) ? 1 : Compare(g(highMid), target, kComparisonBits);
-        if (upper == 0) break;
-        if (upper <= 0) {  // the exact latitude at or beyond the midpoint: rounded away from zero
-            if (++D == limit) {
-                D = smallest;
-                ++unit;
-            }
-            continue;
-        }
-        const BigFloat lowMid = D == smallest ? HalfOf(20 * D - 1, unit - 1) : HalfOf(2 * D - 1, unit);
-        const int lower = Compare(g(lowMid), target, kComparisonBits);
-        if (lower == 0) break;
-        if (lower > 0) {
-            if (D == smallest) {
-                D = limit - 1;
-                --unit;
-            } else {
-                --D;
-            }
-            continue;
-        }
-        decided = true;
-    }
-    result.text = decided ? TextOf(D, unit, digits) : nearest;
+    const auto side = [&](std::uint64_t n, long tens) {
+        const BigFloat midpoint = HalfOf(n, tens);
+        return BigFloat::LessInMagnitude(ninety, midpoint) ? 1 : Compare(g(midpoint), target, kComparisonBits);
+    };
+    if (!WalkToText(nearest, digits, 6, side, result.text)) result.text = nearest;
     return result;
 }
 
@@ -546,56 +560,25 @@ bool RoundInverse(const G& g, double target, DD x0, int digits, double bound, Zo
     if (!decided) return false;
     result.value = d;
     if (digits <= 0) return true;
-    if (!RoundPairToDecimal(x0, digits, 0x1p-100, result.text) && !RoundPairToDecimal(x0, digits, 0.0, result.text)) {
+    if (!DecimalDigits::RoundPair(x0.hi, x0.lo, 0x1p-100, digits, result.text) &&
+        !DecimalDigits::RoundPair(x0.hi, x0.lo, 0.0, digits, result.text)) {
         return false;
     }
-    // The candidate D 10^unit and the midpoints beside it, (2D +- 1) 10^unit / 2 as pairs: with
-    // |unit| <= 22 the power of ten is a double, and the midpoint within 16 u^2 of itself, which moves
-    // g by at most as much (x g'/g <= 1 for these functions); bound covers that.
-    const std::uint64_t smallest = PowerOfTenInteger(digits - 1);
-    const std::uint64_t limit = PowerOfTenInteger(digits);
-    std::uint64_t D = 0;
-    for (int i = 0; i < digits; ++i) {
-        D = 10 * D + (i < static_cast<int>(result.text.digits.size()) ? static_cast<std::uint64_t>(result.text.digits[i] - '0') : 0);
-    }
-    long unit = result.text.exponent - digits + 1;
-    const auto midpoint = [](std::uint64_t n, long tens, DD& m) {
-        if (tens < -22 || tens > 22) return false;
+    // The midpoints beside the candidate, n 10^tens / 2 as pairs: with |tens| <= 22 the power of
+    // ten is a double, and the midpoint within 16 u^2 of itself, which moves g by at most as much
+    // (x g'/g <= 1 for these functions); bound covers that.
+    const auto side = [&](std::uint64_t n, long tens) {
+        if (tens < -22 || tens > 22) return 0;
         static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
         const double whole = static_cast<double>(n);  // exact: n < 2^53
-        m = Half(tens >= 0 ? crmath::TwoProd(whole, kPowers[tens]) : Div(DD{whole, 0.0}, DD{kPowers[-tens], 0.0}));
-        return true;
-    };
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        DD high, low;
+        const DD m = Half(tens >= 0 ? crmath::TwoProd(whole, kPowers[tens]) : Div(DD{whole, 0.0}, DD{kPowers[-tens], 0.0}));
+        if (m.hi > 90.0) return 1;
         int order;
-        if (!midpoint(2 * D + 1, unit, high)) return false;
-        if (high.hi <= 90.0) {
-            if (!compare(high, order)) return false;
-            if (order < 0) {
-                if (++D == limit) {
-                    D = smallest;
-                    ++unit;
-                }
-                continue;
-            }
-        }
-        if (!midpoint(D == smallest ? 20 * D - 1 : 2 * D - 1, D == smallest ? unit - 1 : unit, low)) return false;
-        if (!compare(low, order)) return false;
-        if (order > 0) {
-            if (D == smallest) {
-                D = limit - 1;
-                --unit;
-            } else {
-                --D;
-            }
-            continue;
-        }
-        result.text = TextOf(D, unit, digits);
-        return true;
-    }
-    return false;
+        return compare(m, order) ? order : 0;
+    };
+    const DecimalDigits nearest = result.text;
+    return WalkToText(nearest, digits, 4, side, result.text);
 }
 
 // Newton's iteration in pairs from the guess x (degrees), three steps at most: each gains what the
@@ -617,7 +600,7 @@ DD Solve(const G& gWithDerivative, double target, DD x) {
 
 bool Rounded(DD value, int digits, double bound, ZoneValue& result) {
     if (!crmath::RoundSurely(value, bound, result.value)) return false;
-    return digits <= 0 || RoundPairToDecimal(value, digits, bound, result.text);
+    return digits <= 0 || DecimalDigits::RoundPair(value.hi, value.lo, bound, digits, result.text);
 }
 
 }  // namespace quick

@@ -2,8 +2,6 @@
 
 #include <atomic>
 #include <cmath>
-#include <charconv>
-#include <cstring>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -18,6 +16,8 @@
 #include "core/crmath/Natural.h"
 #include "core/crmath/Reduction.h"
 #include "core/ZoneConstants.h"
+#include "core/ZoneQuick.h"
+#include "core/crmath/Isa.h"
 
 namespace tarvik {
 
@@ -30,8 +30,6 @@ using crmath::Natural;
 using crmath::Neg;
 
 namespace {
-
-constexpr double u = crmath::kUnitRoundoff;
 
 // The double nearest pi, which the adopted steps take for the angle beyond the poles.
 constexpr double kPiDouble = 0x1.921fb54442d18p+1;
@@ -74,59 +72,6 @@ void FlatteningRatio(std::string_view text, Natural& top, Natural& bottom) {
     top = scale >= 0 ? digits.TimesPowerOfTen(scale) : digits;  // f or 1/f = digits 10^scale
     bottom = scale >= 0 ? Natural(1) : Natural(1).TimesPowerOfTen(-scale);
     if (inverse) std::swap(top, bottom);
-}
-
-// The powers of ten that are doubles exactly.
-constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-// The text of a positive y = hi + lo, whose relative error is at most bound, rounded to `digits`
-// significant digits, half away from zero, where that is decided: y 10^-q is brought into
-// [10^(digits-1), 10^digits) with an exact power of ten (Mul: 3 u^2, Div: 16 u^2), and its
-// rounding to an integer is decided unless its fraction lies within the error (and the fraction's
-// own rounding, below 2^-50) of a half. False where it is not, or where no power of ten in double
-// precision reaches (|q| > 22).
-bool RoundToDecimal(DD y, int digits, double bound, DecimalDigits& text) {
-    // The decimal exponent of y from its binary one (y.hi is a normal double here): floor(log10 y)
-    // or one less, which the first comparison below mends.
-    const int binaryExponent = static_cast<int>((crmath::BitsOf(y.hi) >> 52) & 0x7ff) - 1023;
-    long q = static_cast<long>(std::floor(binaryExponent * 0.30102999566398120)) - (digits - 1);
-    DD scaled{};
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        if (q < -22 || q > 22) return false;
-        scaled = q <= 0 ? Mul(y, kPowersOfTen[-q]) : Div(y, DD{kPowersOfTen[q], 0.0});
-        if (scaled.hi < kPowersOfTen[digits - 1]) {
-            --q;
-        } else if (scaled.hi >= kPowersOfTen[digits]) {
-            ++q;
-        } else {
-            break;
-        }
-    }
-    if (scaled.hi < kPowersOfTen[digits - 1] || scaled.hi >= kPowersOfTen[digits]) return false;
-    double whole = std::floor(scaled.hi);  // exact: scaled.hi < 10^15 < 2^50
-    double fraction = (scaled.hi - whole) + scaled.lo;
-    if (fraction < 0.0) {
-        whole -= 1.0;
-        fraction += 1.0;
-    } else if (fraction >= 1.0) {
-        whole += 1.0;
-        fraction -= 1.0;
-    }
-    const double error = scaled.hi * (bound + 16 * u * u) * 1.01 + 0x1p-50;
-    if (std::fabs(fraction - 0.5) <= error) return false;
-    auto integer = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
-    if (static_cast<double>(integer) == kPowersOfTen[digits]) {
-        integer /= 10;
-        ++q;
-    }
-    // The integer's digits without its trailing zeros.
-    char written[24];
-    char* end = std::to_chars(written, written + sizeof written, integer).ptr;
-    while (end > written + 1 && end[-1] == '0') --end;
-    text.digits.assign(written, static_cast<std::size_t>(end - written));
-    text.exponent = static_cast<int>(q) + digits - 1;
-    return true;
 }
 
 // The angle of a latitude as the evaluations take it: the latitude phi' within the poles is
@@ -176,6 +121,9 @@ ZoneCalculation::ZoneCalculation(const EllipsoidDefinition& definition) : consta
     c.polar = PolarZone(c);
     c.polarPair = ToPair(c.polar);
     c.quick = c.e2Pair.hi <= kLargestQuickE2 && c.kPair.hi > 0x1p-400 && c.kPair.hi < 0x1p400;
+    c.first = {c.e2Pair, c.kPair, c.degreePair, c.radianPair, ToPair(BigFloat::FromInteger(6) / BigFloat::FromInteger(5)),
+               c.series[1]};
+    c.firstApplies = c.quick && c.e2Pair.hi <= zonequick::kLargestE2;
 }
 
 ZoneCalculation::~ZoneCalculation() = default;
@@ -413,11 +361,29 @@ private:
 
 DD NearestPair(const BigFloat& x) { return ToPair(x); }
 
-bool RoundPairToDecimal(DD y, int digits, double bound, DecimalDigits& text) {
-    // RoundToDecimal takes a normal y.
-    if (!(y.hi >= 0x1p-1000 && y.hi < 0x1p1000)) return false;
-    return RoundToDecimal(y, digits, bound, text);
+namespace {
+
+// The first stage's values, from its build for processors with fused multiply-add where this one
+// has them.
+zonequick::Values FirstStage(const zonequick::Constants& c, double p) {
+#if TARVIK_CRMATH_FMA_BUILD
+    if (crmath::UseFmaBuild()) return zonequick::fma::Evaluate(c, p);
+#endif
+    return zonequick::portable::Evaluate(c, p);
 }
+
+// Whether the bounds decide the three doubles and, for digits > 0, the two texts, which it then
+// stores.
+bool Decide(DD psiDegrees, DD psiRadians, DD z, double psiBound, double zoneBound, int digits, ZoneResult& result) {
+    if (!crmath::RoundSurely(psiDegrees, psiBound, result.psiDegrees) ||
+        !crmath::RoundSurely(psiRadians, psiBound, result.psi) || !crmath::RoundSurely(z, zoneBound, result.z)) {
+        return false;
+    }
+    return digits <= 0 || (DecimalDigits::RoundPair(psiDegrees.hi, psiDegrees.lo, psiBound, digits, result.psiText) &&
+                           DecimalDigits::RoundPair(z.hi, z.lo, zoneBound, digits, result.zText));
+}
+
+}  // namespace
 
 ZoneResult ZoneCalculation::Calculate(double phi, int digits) const {
     const Constants& c = *constants_;
@@ -448,7 +414,6 @@ ZoneResult ZoneCalculation::Calculate(double phi, int digits) const {
         angle.p = p;
         angle.negative = negative;
         quick = quick && (angle.alpha == 0.0 || angle.alpha >= kSmallestQuickDegrees);
-        if (quick && angle.alpha != 0.0) rho = Mul(c.degreePair, angle.alpha);
     } else {
         // The adopted steps' angle in double precision; the tangent repeats every pi, so the
         // latitude within the poles is x - k pi: rho or its complement, by the quadrant of x.
@@ -470,15 +435,15 @@ ZoneResult ZoneCalculation::Calculate(double phi, int digits) const {
     }
 
     bool decided = false;
-    if (quick) {
+    if (quick && c.firstApplies && angle.degrees && p >= kSmallestQuickDegrees) {
+        const zonequick::Values values = FirstStage(c.first, p);
+        decided = Decide(values.psiDegrees, values.psiRadians, values.z, zonequick::kPsiBound, zonequick::kZoneBound,
+                         digits, result);
+    }
+    if (quick && !decided) {
+        if (angle.degrees && angle.alpha != 0.0) rho = Mul(c.degreePair, angle.alpha);
         const QuickValues values = QuickEvaluation(c, angle, rho);
-        decided = crmath::RoundSurely(values.psiDegrees, kPsiBound, result.psiDegrees) &&
-                  crmath::RoundSurely(values.psiRadians, kPsiBound, result.psi) &&
-                  crmath::RoundSurely(values.z, kZoneBound, result.z);
-        if (decided && digits > 0) {
-            decided = RoundToDecimal(values.psiDegrees, digits, kPsiBound, result.psiText) &&
-                      RoundToDecimal(values.z, digits, kZoneBound, result.zText);
-        }
+        decided = Decide(values.psiDegrees, values.psiRadians, values.z, kPsiBound, kZoneBound, digits, result);
     }
     if (!decided) {
         exactPathCalls.fetch_add(1, std::memory_order_relaxed);

@@ -48,7 +48,9 @@ struct ZoneValue {
 // every double and every text asked for, and an exact one with 512-bit numbers for the latitudes
 // where it does not, or where the quick one does not apply (latitudes below 2^-400 degrees, texts
 // whose decimal exponent a power of ten in double precision cannot reach, ellipsoids far from the
-// Earth's). psi and z are odd in phi, bit for bit: the evaluation works on |phi|.
+// Earth's). The quick one has two stages: a first with sines from a table at quarter degrees and
+// looser bounds, within the poles for ellipsoids with e^2 <= 2^-7 (core/ZoneQuick.h), and a closer
+// one behind it. psi and z are odd in phi, bit for bit: the evaluation works on |phi|.
 class ZoneCalculation {
 public:
     // Throws std::invalid_argument where a text is no decimal, a is not above 0 or f not between

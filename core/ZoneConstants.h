@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ZoneCalculation.h"
+#include "core/ZoneQuick.h"
 #include "core/crmath/BigFloat.h"
 #include "core/crmath/DoubleDouble.h"
 #include "core/crmath/Natural.h"
@@ -16,6 +17,9 @@ struct ZoneCalculation::Constants {
     crmath::DD e2Pair, n1Pair, kPair, degreePair, radianPair, halfPiPair;
     crmath::DD series[5];
     bool quick = false;
+    // The first stage's constants, and whether it applies to the ellipsoid (ZoneQuick.h).
+    zonequick::Constants first;
+    bool firstApplies = false;
     // z(90 degrees) / (pi b^2) = 1/(1 - e^2) + atanh(e)/e, to 512 bits (ZoneAreas.cpp).
     crmath::BigFloat polar;
     crmath::DD polarPair;
@@ -28,11 +32,5 @@ crmath::BigFloat PolarZone(const ZoneCalculation::Constants& c);
 
 // The pair nearest x (ZoneCalculation.cpp).
 crmath::DD NearestPair(const crmath::BigFloat& x);
-
-// The text of a positive y = hi + lo, whose relative error is at most bound, rounded to `digits`
-// significant digits (half away from zero), where the bound decides it (ZoneCalculation.cpp's
-// quick evaluation's decimal rounding); false where it does not, or where y's decimal exponent lies
-// beyond the powers of ten that are doubles.
-bool RoundPairToDecimal(crmath::DD y, int digits, double bound, DecimalDigits& text);
 
 }  // namespace tarvik

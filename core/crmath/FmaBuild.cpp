@@ -11,4 +11,5 @@
 #include "core/crmath/QuickLogarithm.cpp"
 #include "core/crmath/QuickArcTangent.cpp"
 #include "core/crmath/QuickTrigonometric.cpp"
+#include "core/ZoneQuick.cpp"
 #endif

@@ -20,6 +20,9 @@
 #include "core/Ellipsoids.h"
 #include "core/FloatingPointError.h"
 #include "core/ZoneCalculation.h"
+#include "core/ZoneQuick.h"
+#include "core/ZoneTables.h"
+#include "core/crmath/Isa.h"
 
 namespace {
 
@@ -56,6 +59,78 @@ long CheckAll(const ZoneCalculation& zone, MpfrZone& exact, const std::vector<do
 MpfrZone& Bessel() {
     static MpfrZone exact("6377397.155", "0.003342773182");
     return exact;
+}
+
+// The hardest latitudes of the fixture and their mirror images.
+std::vector<double> HardestLatitudeList() {
+    std::ifstream file(TARVIK_HARDEST_LATITUDES);
+    std::vector<double> latitudes;
+    std::string line;
+    while (std::getline(file, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        const double phi = std::strtod(line.c_str(), nullptr);
+        latitudes.push_back(phi);
+        latitudes.push_back(-phi);
+    }
+    return latitudes;
+}
+
+// The pair nearest x: hi the double nearest it, lo the double nearest the rest, where the rest is
+// above 2^-300 of x (below, x approximates a double exactly: sin 30 degrees is 1/2).
+tarvik::crmath::DD NearestPair(const mpfr_t x) {
+    mpfr_t rest;
+    mpfr_init2(rest, mpfr_get_prec(x));
+    const double hi = mpfr_get_d(x, MPFR_RNDN);
+    mpfr_sub_d(rest, x, hi, MPFR_RNDN);
+    const double lo = mpfr_zero_p(rest) || mpfr_get_exp(rest) < mpfr_get_exp(x) - 300 ? 0.0 : mpfr_get_d(rest, MPFR_RNDN);
+    mpfr_clear(rest);
+    return {hi, lo};
+}
+
+// The first stage's constants of the ellipsoid of a and f (decimals), from MPFR: e^2 = f (2 - f),
+// pi b^2 with b = a (1 - f), pi/180, 180/pi, 6/5 and 4/3.
+tarvik::zonequick::Constants FirstStageConstants(const char* semiMajorAxis, const char* flattening) {
+    mpfr_t a, f, x, pi;
+    mpfr_inits2(400, a, f, x, pi, static_cast<mpfr_ptr>(nullptr));
+    mpfr_set_str(a, semiMajorAxis, 10, MPFR_RNDN);
+    mpfr_set_str(f, flattening, 10, MPFR_RNDN);
+    mpfr_const_pi(pi, MPFR_RNDN);
+    tarvik::zonequick::Constants c{};
+    mpfr_ui_sub(x, 2, f, MPFR_RNDN);
+    mpfr_mul(x, x, f, MPFR_RNDN);
+    c.e2 = NearestPair(x);
+    mpfr_ui_sub(x, 1, f, MPFR_RNDN);
+    mpfr_mul(x, x, a, MPFR_RNDN);
+    mpfr_sqr(x, x, MPFR_RNDN);
+    mpfr_mul(x, x, pi, MPFR_RNDN);
+    c.k = NearestPair(x);
+    mpfr_div_ui(x, pi, 180, MPFR_RNDN);
+    c.degree = NearestPair(x);
+    mpfr_ui_div(x, 180, pi, MPFR_RNDN);
+    c.radian = NearestPair(x);
+    mpfr_set_ui(x, 6, MPFR_RNDN);
+    mpfr_div_ui(x, x, 5, MPFR_RNDN);
+    c.sixFifths = NearestPair(x);
+    mpfr_set_ui(x, 4, MPFR_RNDN);
+    mpfr_div_ui(x, x, 3, MPFR_RNDN);
+    c.fourThirds = NearestPair(x);
+    mpfr_clears(a, f, x, pi, static_cast<mpfr_ptr>(nullptr));
+    return c;
+}
+
+// The first stage's builds that this processor runs: the portable one, and the one with fused
+// multiply-add where it has the instructions.
+struct FirstStageBuild {
+    const char* name;
+    tarvik::zonequick::Values (*evaluate)(const tarvik::zonequick::Constants&, double);
+};
+
+std::vector<FirstStageBuild> FirstStageBuilds() {
+    std::vector<FirstStageBuild> builds = {{"portable", tarvik::zonequick::portable::Evaluate}};
+#if TARVIK_CRMATH_FMA_BUILD
+    if (tarvik::crmath::UseFmaBuild()) builds.push_back({"fma", tarvik::zonequick::fma::Evaluate});
+#endif
+    return builds;
 }
 
 long Count(const char* variable, long quick) {
@@ -95,18 +170,124 @@ TEST(ZoneExactness, OnceWrongPublishedAndEdgeLatitudes) {
 
 // The hardest latitudes that the search found, and their mirror images.
 TEST(ZoneExactness, HardestLatitudes) {
-    std::ifstream file(TARVIK_HARDEST_LATITUDES);
-    ASSERT_TRUE(file) << TARVIK_HARDEST_LATITUDES;
-    std::vector<double> latitudes;
-    std::string line;
-    while (std::getline(file, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        const double phi = std::strtod(line.c_str(), nullptr);
-        latitudes.push_back(phi);
-        latitudes.push_back(-phi);
-    }
+    const std::vector<double> latitudes = HardestLatitudeList();
     ASSERT_GE(latitudes.size(), 200u);
     EXPECT_EQ(CheckAll(ZoneCalculation::Bessel(), Bessel(), latitudes, "hardest"), 0);
+}
+
+// The first stage's table: each entry the pair nearest sin or cos of j/4 degrees.
+TEST(ZoneExactness, FirstStageTable) {
+    mpfr_t angle, sine, cosine;
+    mpfr_inits2(400, angle, sine, cosine, static_cast<mpfr_ptr>(nullptr));
+    for (int j = 0; j <= 45 * tarvik::zonequick::kDegreeSteps; ++j) {
+        mpfr_const_pi(angle, MPFR_RNDN);
+        mpfr_mul_ui(angle, angle, static_cast<unsigned long>(j), MPFR_RNDN);
+        mpfr_div_ui(angle, angle, 180 * tarvik::zonequick::kDegreeSteps, MPFR_RNDN);
+        mpfr_sin_cos(sine, cosine, angle, MPFR_RNDN);
+        const double* entry = tarvik::zonequick::kDegreeSinCos[j];
+        const tarvik::crmath::DD s = NearestPair(sine), c = NearestPair(cosine);
+        EXPECT_TRUE(entry[0] == s.hi && entry[1] == s.lo && entry[2] == c.hi && entry[3] == c.lo) << "j = " << j;
+    }
+    mpfr_clears(angle, sine, cosine, static_cast<mpfr_ptr>(nullptr));
+}
+
+// The first stage's values within its bounds of MPFR's, in each build, for the Bessel ellipsoid
+// and for one of the largest e^2 that the stage takes (2^-7 less some 2^-25): at the edges of its
+// table's cells (j/4 +- 1/8 degree and the doubles beside them), of the first cell, of the
+// complement (45 degrees), at the pole and at its smallest latitude, and at random latitudes evenly
+// and log-evenly spread.
+TEST(ZoneExactness, FirstStageWithinItsBounds) {
+    using tarvik::zonequick::kPsiBound;
+    using tarvik::zonequick::kZoneBound;
+    std::vector<double> latitudes = {0x1p-400, std::nextafter(0x1p-400, 1.0), 1e-100, 1e-8, 0.125, 45.0,
+                                     std::nextafter(45.0, 0.0), std::nextafter(45.0, 90.0), 90.0,
+                                     std::nextafter(90.0, 0.0), 89.875, 44.875, 45.125};
+    for (int j = 0; j <= 45 * tarvik::zonequick::kDegreeSteps; ++j) {
+        for (const double edge : {(j + 0.5) / tarvik::zonequick::kDegreeSteps, j * 1.0 / tarvik::zonequick::kDegreeSteps}) {
+            for (const double alpha : {std::nextafter(edge, 0.0), edge, std::nextafter(edge, 90.0)}) {
+                if (alpha > 0.0 && alpha <= 45.0) {
+                    latitudes.push_back(alpha);
+                    latitudes.push_back(90.0 - alpha);
+                }
+            }
+        }
+    }
+    std::mt19937_64 random(20270103);
+    std::uniform_real_distribution<double> even(0.0, 90.0), exponent(-400.0 * std::log(2.0), std::log(90.0));
+    for (int i = 0; i < 1000; ++i) {
+        latitudes.push_back(even(random));
+        latitudes.push_back(std::exp(exponent(random)));
+    }
+    const char* const ellipsoids[][2] = {{"6377397.155", "0.003342773182"}, {"6378137", "0.0039138"}};
+    for (const auto& ellipsoid : ellipsoids) {
+        const tarvik::zonequick::Constants constants = FirstStageConstants(ellipsoid[0], ellipsoid[1]);
+        ASSERT_LE(constants.e2.hi, tarvik::zonequick::kLargestE2);
+        MpfrZone exact(ellipsoid[0], ellipsoid[1]);
+        for (const FirstStageBuild& build : FirstStageBuilds()) {
+            long wrong = 0;
+            for (const double p : latitudes) {
+                if (!(p >= 0x1p-400 && p <= 90.0)) continue;
+                const tarvik::zonequick::Values v = build.evaluate(constants, p);
+                exact.Compute(p);
+                const double errors[] = {exact.PsiDegreesError(v.psiDegrees.hi, v.psiDegrees.lo) / kPsiBound,
+                                         exact.PsiRadiansError(v.psiRadians.hi, v.psiRadians.lo) / kPsiBound,
+                                         exact.ZError(v.z.hi, v.z.lo) / kZoneBound};
+                for (const double error : errors) {
+                    if (!(error <= 1.0) && ++wrong <= 5) {
+                        ADD_FAILURE() << build.name << " f = " << ellipsoid[1] << " at " << Bits(p) << ": an error of "
+                                      << error << " bounds";
+                    }
+                }
+            }
+            EXPECT_EQ(wrong, 0) << build.name << " f = " << ellipsoid[1];
+        }
+    }
+}
+
+// Both builds of the first stage decide the same doubles and texts at the hardest latitudes,
+// each the exact value's own (the processor must have fused multiply-add).
+TEST(ZoneExactness, FirstStageBuildsAgreeOnTheHardestLatitudes) {
+    const std::vector<FirstStageBuild> builds = FirstStageBuilds();
+    if (builds.size() < 2) GTEST_SKIP() << "this processor runs the portable build only";
+    const tarvik::zonequick::Constants constants = FirstStageConstants("6377397.155", "0.003342773182");
+    MpfrZone& exact = Bessel();
+    long decided = 0, compared = 0;
+    for (const double phi : HardestLatitudeList()) {
+        const double p = std::fabs(phi);
+        exact.Compute(p);
+        std::string results[2];
+        for (int b = 0; b < 2; ++b) {
+            const tarvik::zonequick::Values v = builds[b].evaluate(constants, p);
+            double psiDegrees, psi, z;
+            DecimalDigits psiText, zText;
+            std::string& r = results[b];
+            if (tarvik::crmath::RoundSurely(v.psiDegrees, tarvik::zonequick::kPsiBound, psiDegrees)) {
+                r += " psi " + Bits(psiDegrees);
+                EXPECT_EQ(Bits(psiDegrees), Bits(exact.PsiDegrees())) << builds[b].name << " " << Bits(p);
+            }
+            if (tarvik::crmath::RoundSurely(v.psiRadians, tarvik::zonequick::kPsiBound, psi)) {
+                r += " psi (radians) " + Bits(psi);
+                EXPECT_EQ(Bits(psi), Bits(exact.PsiRadians())) << builds[b].name << " " << Bits(p);
+            }
+            if (tarvik::crmath::RoundSurely(v.z, tarvik::zonequick::kZoneBound, z)) {
+                r += " z " + Bits(z);
+                EXPECT_EQ(Bits(z), Bits(exact.Z())) << builds[b].name << " " << Bits(p);
+            }
+            if (DecimalDigits::RoundPair(v.psiDegrees.hi, v.psiDegrees.lo, tarvik::zonequick::kPsiBound, 15, psiText)) {
+                r += " psi text " + Text(psiText);
+                EXPECT_EQ(Text(psiText), exact.PsiText(15)) << builds[b].name << " " << Bits(p);
+            }
+            if (DecimalDigits::RoundPair(v.z.hi, v.z.lo, tarvik::zonequick::kZoneBound, 15, zText)) {
+                r += " z text " + Text(zText);
+                EXPECT_EQ(Text(zText), exact.ZText(15)) << builds[b].name << " " << Bits(p);
+            }
+            decided += !r.empty();
+        }
+        EXPECT_EQ(results[0], results[1]) << "phi = " << Bits(p);
+        ++compared;
+    }
+    EXPECT_GE(compared, 200);
+    EXPECT_GT(decided, 0);
 }
 
 // Random latitudes: evenly over [-90, 90], any double (beyond the poles), and log-evenly in

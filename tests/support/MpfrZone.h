@@ -106,7 +106,29 @@ public:
     }
     double ZDecimalDistance(int digits) { return MpfrDecimalDistance(z_, digits); }
 
+    // The relative errors |y - |x|| / |x| of approximations y = hi + lo of |psi| in degrees and
+    // radians and of |z|, for the bounds of the quick evaluations.
+    double PsiDegreesError(double hi, double lo) {
+        Degrees();
+        return RelativeError(y_, hi, lo);
+    }
+    double PsiRadiansError(double hi, double lo) { return RelativeError(psi_, hi, lo); }
+    double ZError(double hi, double lo) { return RelativeError(z_, hi, lo); }
+
 private:
+    double RelativeError(const mpfr_t x, double hi, double lo) const {
+        mpfr_t y, exact;
+        mpfr_inits2(precision_, y, exact, static_cast<mpfr_ptr>(nullptr));
+        mpfr_abs(exact, x, MPFR_RNDN);
+        mpfr_set_d(y, hi, MPFR_RNDN);
+        mpfr_add_d(y, y, lo, MPFR_RNDN);
+        mpfr_sub(y, y, exact, MPFR_RNDN);
+        mpfr_div(y, y, exact, MPFR_RNDN);
+        const double error = std::fabs(mpfr_get_d(y, MPFR_RNDN));
+        mpfr_clears(y, exact, static_cast<mpfr_ptr>(nullptr));
+        return error;
+    }
+
     void Degrees() {
         mpfr_mul_ui(y_, psi_, 180, MPFR_RNDN);
         mpfr_div(y_, y_, pi_, MPFR_RNDN);
