@@ -1,10 +1,9 @@
-// atan, correctly rounded: the choice of the quick stage's build (QuickArcTangent.cpp), the
+// atan, correctly rounded: the choice of the fast stage's build (QuickArcTangent.cpp), the
 // accurate kernel and the exact path.
 #include <cmath>
 
 #include "core/CorrectlyRounded.h"
 #include "core/crmath/Kernels.h"
-#include "core/crmath/QuickStages.h"
 #include "core/crmath/Stages.h"
 #include "core/crmath/Tables.h"
 
@@ -86,9 +85,9 @@ namespace quick {
 
 bool Atan(double x, DD& y) {
 #if TARVIK_CRMATH_FMA_BUILD
-    if (UseFmaBuild()) return fma::QuickAtan(x, y);
+    if (UseFmaBuild()) return isa::fma::FastAtanStage(x, y);
 #endif
-    return portable::QuickAtan(x, y);
+    return isa::portable::FastAtanStage(x, y);
 }
 
 }  // namespace quick
@@ -105,7 +104,7 @@ double Atan(double x) { return Rounded(BigAtan(BigFloat::FromDouble(x))); }
 
 }  // namespace exact
 
-double AtanAfterQuickStage(double x) {
+double AtanAfterFastStage(double x) {
     CountAccuratePath();
     DD y;
     double result;
@@ -114,7 +113,7 @@ double AtanAfterQuickStage(double x) {
     return exact::Atan(x);
 }
 
-double AtanOfOtherDoubles(double x) {
+double AtanBeyondFastStage(double x) {
     if (std::isnan(x)) return x + x;
     // From 2^60 on, atan x = pi/2 - 1/x + ... lies between pi/2's double and pi/2, less than half a
     // unit of that double's last place away (pi/2 exceeds it by 6.1e-17, the half unit is 1.1e-16):
@@ -125,9 +124,9 @@ double AtanOfOtherDoubles(double x) {
 
 double Atan(double x) {
 #if TARVIK_CRMATH_FMA_BUILD
-    if (UseFmaBuild()) return fma::AtanFast(x);
+    if (UseFmaBuild()) return isa::fma::FastAtan(x);
 #endif
-    return portable::AtanFast(x);
+    return isa::portable::FastAtan(x);
 }
 
 }  // namespace tarvik::crmath

@@ -4,11 +4,17 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/crmath/Isa.h"
+
 // A double's bits, and its value as an integer times a power of two, read from those bits alone:
 // frexp and ldexp are library calls on some platforms, and a scaling of subnormals by a
 // multiplication would be executed for every argument by some compilers (as a select) and
 // overflow for large ones.
 namespace tarvik::crmath {
+
+// The functions carry the build's namespace (Isa.h), as DoubleDouble.h's do: a fast stage built
+// with fused multiply-adds may include this header.
+inline namespace TARVIK_CRMATH_ISA {
 
 // The product of two 64-bit words, the limbs' carries and the like.
 __extension__ typedef unsigned __int128 UInt128;
@@ -40,5 +46,7 @@ inline std::uint64_t IntegerMantissa(double x, int& exponent) {
     exponent = biased - 1075;
     return fraction | (kFraction + 1);
 }
+
+}  // namespace TARVIK_CRMATH_ISA
 
 }  // namespace tarvik::crmath

@@ -9,7 +9,7 @@
 //
 // A source file built both ways puts its code in namespace TARVIK_CRMATH_ISA, which is `portable`
 // in its own translation unit and `fma` where FmaBuild.cpp includes it; the inline functions of
-// DoubleDouble.h carry the same namespace, so that the two builds of them never meet at link time.
+// DoubleDouble.h and Bits.h carry the same namespace, so that the two builds of them never meet at link time.
 //
 // The pattern, as core/crmath/QuickTrigonometric.cpp follows it:
 // - the file is a source of tarvik_core of its own (the portable build) and FmaBuild.cpp includes
@@ -18,7 +18,7 @@
 //   namespace that is never inline, so that the two builds' entry points have names of their own
 //   beside the public functions; Stages.h declares both builds' (isa::fma only where
 //   TARVIK_CRMATH_FMA_BUILD is 1);
-// - it includes only DoubleDouble.h (whose inline functions carry the build's namespace),
+// - it includes only DoubleDouble.h and Bits.h (whose inline functions carry the build's namespace),
 //   declarations and constant data (Stages.h's declarations and constants, Tables.h), and no other
 //   header with inline functions of its own or templates that it instantiates: the linker keeps one
 //   copy of such a function for the whole program, and were it the copy built with -mavx2, a

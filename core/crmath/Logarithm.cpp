@@ -1,4 +1,4 @@
-// log, correctly rounded: the choice of the quick stage's build (QuickLogarithm.cpp), the
+// log, correctly rounded: the choice of the fast stage's build (QuickLogarithm.cpp), the
 // accurate evaluation with its reduction by a table, and the exact path.
 #include <bit>
 #include <cmath>
@@ -7,7 +7,6 @@
 #include "core/CorrectlyRounded.h"
 #include "core/crmath/Bits.h"
 #include "core/crmath/Kernels.h"
-#include "core/crmath/QuickStages.h"
 #include "core/crmath/Stages.h"
 #include "core/crmath/Tables.h"
 
@@ -51,9 +50,9 @@ namespace quick {
 
 bool Log(double x, DD& y) {
 #if TARVIK_CRMATH_FMA_BUILD
-    if (UseFmaBuild()) return fma::QuickLog(x, y);
+    if (UseFmaBuild()) return isa::fma::FastLogStage(x, y);
 #endif
-    return portable::QuickLog(x, y);
+    return isa::portable::FastLogStage(x, y);
 }
 
 }  // namespace quick
@@ -114,7 +113,7 @@ double Log(double x) { return Rounded(BigLog(BigFloat::FromDouble(x))); }
 
 }  // namespace exact
 
-double LogAfterQuickStage(double x) {
+double LogAfterFastStage(double x) {
     CountAccuratePath();
     DD y;
     double result;
@@ -123,7 +122,7 @@ double LogAfterQuickStage(double x) {
     return exact::Log(x);
 }
 
-double LogOfOtherDoubles(double x) {
+double LogBeyondFastStage(double x) {
     if (std::isnan(x)) return x + x;
     if (x < 0.0) return (x - x) / (x - x);  // NaN, flagged invalid (by 0/0 or by inf - inf)
     if (x == 0.0) {
@@ -131,16 +130,16 @@ double LogOfOtherDoubles(double x) {
         return -1.0 / zero;
     }
     if (x == INFINITY) return x;
-    DD y;  // a subnormal: the quick stage takes it scaled by 2^54
-    portable::QuickLog(x, y);
+    DD y;  // a subnormal: the fast stage takes it scaled by 2^54
+    isa::portable::FastLogStage(x, y);
     return Settle(x, y, accurate::Log, exact::Log);
 }
 
 double Log(double x) {
 #if TARVIK_CRMATH_FMA_BUILD
-    if (UseFmaBuild()) return fma::LogFast(x);
+    if (UseFmaBuild()) return isa::fma::FastLog(x);
 #endif
-    return portable::LogFast(x);
+    return isa::portable::FastLog(x);
 }
 
 }  // namespace tarvik::crmath

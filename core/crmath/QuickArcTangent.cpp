@@ -1,4 +1,4 @@
-// atan's quick stage, built once for each instruction set (core/crmath/Isa.h, QuickStages.h): the
+// atan's fast stage, built once for each instruction set (core/crmath/Isa.h, Stages.h): the
 // reduction by a table of 161 points read from the argument's bits, one division, a polynomial of
 // degree 9 and the rounding test, in straight code; the rest of the function is ArcTangent.cpp's.
 #include <cmath>
@@ -6,13 +6,12 @@
 #include <cstring>
 
 #include "core/crmath/DoubleDouble.h"
-#include "core/crmath/QuickStages.h"
 #include "core/crmath/Stages.h"
 #include "core/crmath/Tables.h"
 
 namespace tarvik::crmath {
 
-inline namespace TARVIK_CRMATH_ISA {
+namespace isa::TARVIK_CRMATH_ISA {
 
 // Each file's own names, apart from those of the other files that FmaBuild.cpp puts into the
 // same translation unit.
@@ -70,7 +69,7 @@ inline double Remainder(double n, double q, double d) {
 // as B, the first cell's centre, is at least 1.5 2^-7); the low parts' three roundings, each
 // within u of at most 2^-15.5 |atan a|: 2^-67 |atan a|. Against atan a, which is at least
 // 0.99999 |d| (B = 0, where atan a = atan d) and at least atan(2^-7) >= 0.99997 |d| elsewhere, the
-// errors add up to 2^-65.5: below kQuickAtanErrorBound = 2^-64.
+// errors add up to 2^-65.5: below kFastAtanBound = 2^-64.
 inline DD QuickAtanOfMagnitude(double a, std::uint64_t bits) {
     int binade = static_cast<int>(bits >> 52) - (1023 - 8);
     binade = binade < 0 ? 0 : binade > 15 ? 15 : binade;
@@ -95,7 +94,7 @@ inline DD QuickAtanOfMagnitude(double a, std::uint64_t bits) {
 }  // namespace arc_tangent
 }  // namespace
 
-bool QuickAtan(double x, DD& y) {
+bool FastAtanStage(double x, DD& y) {
     using namespace arc_tangent;  // here only: the other files in FmaBuild.cpp have names of their own
     const std::uint64_t magnitude = BitsOf(x) & kMagnitudeBits;
     if (magnitude >= kLargeBits) return false;  // NaN, the infinities and |x| >= 2^60
@@ -104,22 +103,22 @@ bool QuickAtan(double x, DD& y) {
     return true;
 }
 
-double AtanFast(double x) {
+double FastAtan(double x) {
     using namespace arc_tangent;
     const std::uint64_t bits = BitsOf(x);
     const std::uint64_t magnitude = bits & kMagnitudeBits;
     // 2^-27 <= |x| < 2^60 here; the rest (tiny, huge, infinite, NaN) is answered apart.
-    if (magnitude - kSmallBits >= kLargeBits - kSmallBits) return AtanOfOtherDoubles(x);
+    if (magnitude - kSmallBits >= kLargeBits - kSmallBits) return AtanBeyondFastStage(x);
     const DD v = QuickAtanOfMagnitude(DoubleOf(magnitude), magnitude);
     // atan is odd: the sign goes onto both parts, exactly.
     const double sign = DoubleOf((bits & ~kMagnitudeBits) | 0x3ff0000000000000u);
     double result;
-    // The quick value's relative error lies below kQuickAtanErrorBound (derived at
+    // The quick value's relative error lies below kFastAtanBound (derived at
     // QuickAtanOfMagnitude).
-    if (RoundSurely(DD{sign * v.hi, sign * v.lo}, kQuickAtanErrorBound, result)) return result;
-    return AtanAfterQuickStage(x);
+    if (RoundSurely(DD{sign * v.hi, sign * v.lo}, kFastAtanBound, result)) return result;
+    return AtanAfterFastStage(x);
 }
 
-}  // namespace TARVIK_CRMATH_ISA
+}  // namespace isa::TARVIK_CRMATH_ISA
 
 }  // namespace tarvik::crmath

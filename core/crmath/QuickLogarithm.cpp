@@ -1,4 +1,4 @@
-// log's quick stage, built once for each instruction set (core/crmath/Isa.h, QuickStages.h): the
+// log's fast stage, built once for each instruction set (core/crmath/Isa.h, Stages.h): the
 // reduction by a table of 257 entries, a polynomial of degree 8 and the rounding test, in straight
 // code; the rest of the function is Logarithm.cpp's.
 #include <cmath>
@@ -6,13 +6,12 @@
 #include <cstring>
 
 #include "core/crmath/DoubleDouble.h"
-#include "core/crmath/QuickStages.h"
 #include "core/crmath/Stages.h"
 #include "core/crmath/Tables.h"
 
 namespace tarvik::crmath {
 
-inline namespace TARVIK_CRMATH_ISA {
+namespace isa::TARVIK_CRMATH_ISA {
 
 // Each file's own names, apart from those of the other files that FmaBuild.cpp puts into the
 // same translation unit.
@@ -77,7 +76,7 @@ inline double ReducedArgument(double m, double c) {
 //   2^-76.4; in all <= 2^-76.3, relative 2^-66.3.
 // - e + k = 0 and i = 0 or 256 (c = 1 or 1/2, t = 0), where log x = log(1 + r) >= 0.998 |r| and
 //   |r| <= 2^-9: the errors scale with r: |r|^3 2^-55.28 <= 2^-73.2 |r|, the roundings far less.
-// All below 2^-66.3, under kQuickLogErrorBound = 2^-64.
+// All below 2^-66.3, under kFastLogBound = 2^-64.
 inline DD QuickLogOfBits(std::uint64_t bits, int shift) {
     const std::uint64_t fraction = bits & kFractionBits;
     const int i = static_cast<int>((fraction + (std::uint64_t{1} << 43)) >> 44);
@@ -100,7 +99,7 @@ inline DD QuickLogOfBits(std::uint64_t bits, int shift) {
 }  // namespace logarithm
 }  // namespace
 
-bool QuickLog(double x, DD& y) {
+bool FastLogStage(double x, DD& y) {
     using namespace logarithm;  // here only: the other files in FmaBuild.cpp have names of their own
     const std::uint64_t bits = BitsOf(x);
     if (bits - kSmallestNormalBits < kInfinityBits - kSmallestNormalBits) {
@@ -114,19 +113,19 @@ bool QuickLog(double x, DD& y) {
     return false;
 }
 
-double LogFast(double x) {
+double FastLog(double x) {
     using namespace logarithm;
     const std::uint64_t bits = BitsOf(x);
     // The positive normal doubles: their bits less those of the smallest lie below the span from
     // the smallest to the infinity; zero, subnormals, negative numbers, infinities and NaN wrap
     // around or lie beyond.
-    if (bits - kSmallestNormalBits >= kInfinityBits - kSmallestNormalBits) return LogOfOtherDoubles(x);
+    if (bits - kSmallestNormalBits >= kInfinityBits - kSmallestNormalBits) return LogBeyondFastStage(x);
     double result;
-    // The quick value's relative error lies below kQuickLogErrorBound (derived at QuickLogOfBits).
-    if (RoundSurely(QuickLogOfBits(bits, 0), kQuickLogErrorBound, result)) return result;
-    return LogAfterQuickStage(x);
+    // The quick value's relative error lies below kFastLogBound (derived at QuickLogOfBits).
+    if (RoundSurely(QuickLogOfBits(bits, 0), kFastLogBound, result)) return result;
+    return LogAfterFastStage(x);
 }
 
-}  // namespace TARVIK_CRMATH_ISA
+}  // namespace isa::TARVIK_CRMATH_ISA
 
 }  // namespace tarvik::crmath

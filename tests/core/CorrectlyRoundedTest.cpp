@@ -4,7 +4,6 @@
 // and the special values with their flags.
 #include "core/CorrectlyRounded.h"
 #include "core/crmath/Isa.h"
-#include "core/crmath/QuickStages.h"
 #include "core/crmath/Stages.h"
 #include "core/crmath/Tables.h"
 
@@ -608,7 +607,7 @@ TEST(CorrectlyRoundedTest, quickStageCellEdgesRoundAsMpfrDoes) {
     for (const Function& f : kFunctions) {
         const bool isLog = f.mpfr == mpfr_log;
         if (!isLog && f.mpfr != mpfr_atan) continue;
-        const double bound = isLog ? crmath::kQuickLogErrorBound : crmath::kQuickAtanErrorBound;
+        const double bound = isLog ? crmath::kFastLogBound : crmath::kFastAtanBound;
         int wrong = 0;
         for (const double x : isLog ? logarithm : arcTangent) {
             wrong += CheckArgument(f, x);
@@ -616,13 +615,13 @@ TEST(CorrectlyRoundedTest, quickStageCellEdgesRoundAsMpfrDoes) {
             if (isLog && x == 1.0) continue;  // log 1 = 0: no relative error to take
 #if TARVIK_CRMATH_FMA_BUILD
             crmath::DD p;
-            const bool fmaApplies = crmath::UseFmaBuild() && (isLog ? crmath::fma::QuickLog(x, p) : crmath::fma::QuickAtan(x, p));
+            const bool fmaApplies = crmath::UseFmaBuild() && (isLog ? crmath::isa::fma::FastLogStage(x, p) : crmath::isa::fma::FastAtanStage(x, p));
             if (fmaApplies && !(ApproximationError(f, x, p) < bound) && ++wrong) {
                 ADD_FAILURE() << "fma build's quick " << f.name << "(" << std::hexfloat << x << ")";
             }
 #endif
             crmath::DD q;
-            const bool portableApplies = isLog ? crmath::portable::QuickLog(x, q) : crmath::portable::QuickAtan(x, q);
+            const bool portableApplies = isLog ? crmath::isa::portable::FastLogStage(x, q) : crmath::isa::portable::FastAtanStage(x, q);
             if (portableApplies && !(ApproximationError(f, x, q) < bound) && ++wrong) {
                 ADD_FAILURE() << "portable build's quick " << f.name << "(" << std::hexfloat << x << ")";
             }
@@ -697,15 +696,15 @@ TEST(CorrectlyRoundedTest, quickLogAndAtanOfBothBuildsStayWithinTheirOwnBounds) 
         bool (*log)(double, crmath::DD&);
         bool (*atan)(double, crmath::DD&);
     };
-    std::vector<Build> builds = {{"portable", crmath::portable::QuickLog, crmath::portable::QuickAtan}};
+    std::vector<Build> builds = {{"portable", crmath::isa::portable::FastLogStage, crmath::isa::portable::FastAtanStage}};
 #if TARVIK_CRMATH_FMA_BUILD
-    if (crmath::UseFmaBuild()) builds.push_back({"fma", crmath::fma::QuickLog, crmath::fma::QuickAtan});
+    if (crmath::UseFmaBuild()) builds.push_back({"fma", crmath::isa::fma::FastLogStage, crmath::isa::fma::FastAtanStage});
 #endif
     const long count = std::max(4000L, ArgumentCount() / 10);
     for (const Function& f : kFunctions) {
         const bool isLog = f.mpfr == mpfr_log;
         if (!isLog && f.mpfr != mpfr_atan) continue;
-        const double bound = isLog ? crmath::kQuickLogErrorBound : crmath::kQuickAtanErrorBound;
+        const double bound = isLog ? crmath::kFastLogBound : crmath::kFastAtanBound;
         for (const Build& build : builds) {
             for (const Domain& domain : DomainsOf(f.name)) {
                 std::mt19937_64 g(8);
@@ -736,8 +735,8 @@ TEST(CorrectlyRoundedTest, portableAndFmaBuildsGiveTheSameBits) {
         double (*portable)(double);
         double (*fma)(double);
     };
-    const Pair pairs[] = {{"log", crmath::portable::LogFast, crmath::fma::LogFast},
-                          {"atan", crmath::portable::AtanFast, crmath::fma::AtanFast}};
+    const Pair pairs[] = {{"log", crmath::isa::portable::FastLog, crmath::isa::fma::FastLog},
+                          {"atan", crmath::isa::portable::FastAtan, crmath::isa::fma::FastAtan}};
     // Every published argument in the soak run (TARVIK_CR_ARGUMENTS set), every 16th in the quick one.
     const std::size_t stride = std::getenv("TARVIK_CR_ARGUMENTS") ? 1 : 16;
     for (const Pair& p : pairs) {
