@@ -9,7 +9,8 @@
 //
 // A source file built both ways puts its code in namespace TARVIK_CRMATH_ISA, which is `portable`
 // in its own translation unit and `fma` where FmaBuild.cpp includes it; the inline functions of
-// DoubleDouble.h and Bits.h carry the same namespace, so that the two builds of them never meet at link time.
+// DoubleDouble.h and Bits.h carry the same namespace, so that the two builds of them never meet at
+// link time.
 //
 // The pattern, as core/crmath/QuickTrigonometric.cpp follows it:
 // - the file is a source of tarvik_core of its own (the portable build) and FmaBuild.cpp includes
