@@ -104,14 +104,7 @@ double Atan(double x) { return Rounded(BigAtan(BigFloat::FromDouble(x))); }
 
 }  // namespace exact
 
-double AtanAfterFastStage(double x) {
-    CountAccuratePath();
-    DD y;
-    double result;
-    if (accurate::Atan(x, y) && RoundSurely(y, kAccurateErrorBound, result)) return result;
-    CountExactPath();
-    return exact::Atan(x);
-}
+double AtanAfterFastStage(double x) { return AfterFirstStage(x, accurate::Atan, exact::Atan); }
 
 double AtanBeyondFastStage(double x) {
     if (std::isnan(x)) return x + x;

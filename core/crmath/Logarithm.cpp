@@ -113,14 +113,7 @@ double Log(double x) { return Rounded(BigLog(BigFloat::FromDouble(x))); }
 
 }  // namespace exact
 
-double LogAfterFastStage(double x) {
-    CountAccuratePath();
-    DD y;
-    double result;
-    if (accurate::Log(x, y) && RoundSurely(y, kAccurateErrorBound, result)) return result;
-    CountExactPath();
-    return exact::Log(x);
-}
+double LogAfterFastStage(double x) { return AfterFirstStage(x, accurate::Log, exact::Log); }
 
 double LogBeyondFastStage(double x) {
     if (std::isnan(x)) return x + x;

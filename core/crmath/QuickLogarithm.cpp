@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/crmath/Bits.h"
 #include "core/crmath/DoubleDouble.h"
 #include "core/crmath/Stages.h"
 #include "core/crmath/Tables.h"
@@ -19,20 +20,6 @@ namespace {
 namespace logarithm {
 
 using namespace tables;
-
-// A double's bits and back (std::bit_cast is missing from some of the standard libraries built
-// for; Bits.h's functions are left to the portable code, as this file is built twice).
-inline std::uint64_t BitsOf(double x) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &x, sizeof bits);
-    return bits;
-}
-
-inline double DoubleOf(std::uint64_t bits) {
-    double x;
-    std::memcpy(&x, &bits, sizeof x);
-    return x;
-}
 
 constexpr std::uint64_t kFractionBits = 0x000fffffffffffffu;
 constexpr std::uint64_t kOneBits = 0x3ff0000000000000u;

@@ -105,17 +105,26 @@ std::uint64_t ExactPathCount();
 void CountAccuratePath();
 void CountExactPath();
 
+// The rounding of the accurate evaluation where it is proven, or else the exact path's: what
+// follows a first stage whose rounding test has failed. Both give the same double wherever both
+// are tried.
+template <typename Accurate, typename Exact>
+double AfterFirstStage(double x, Accurate accurate, Exact exact) {
+    CountAccuratePath();
+    DD y;
+    double result;
+    if (accurate(x, y) && RoundSurely(y, kAccurateErrorBound, result)) return result;
+    CountExactPath();
+    return exact(x);
+}
+
 // The rounding of a quick value where it is proven, or else the accurate evaluation's, or else the
-// exact path's. The three give the same double wherever more than one is tried.
+// exact path's.
 template <typename Accurate, typename Exact>
 double Settle(double x, DD quickValue, Accurate accurate, Exact exact) {
     double result;
     if (RoundSurely(quickValue, kQuickErrorBound, result)) return result;
-    CountAccuratePath();
-    DD y;
-    if (accurate(x, y) && RoundSurely(y, kAccurateErrorBound, result)) return result;
-    CountExactPath();
-    return exact(x);
+    return AfterFirstStage(x, accurate, exact);
 }
 
 template <typename Quick, typename Accurate, typename Exact>

@@ -240,21 +240,11 @@ bool QuickCos(double x, DD& y) {
 
 bool QuickTan(double x, DD& y) { return TanOf(x, QuickSinCosKernel, y); }
 
-template <typename Accurate, typename Exact>
-double AfterQuickStage(double x, Accurate accurate, Exact exact) {
-    CountAccuratePath();
-    DD y;
-    double result;
-    if (accurate(x, y) && RoundSurely(y, kAccurateErrorBound, result)) return result;
-    CountExactPath();
-    return exact(x);
-}
-
 }  // namespace
 
-double SinAfterFastStage(double x) { return AfterQuickStage(x, accurate::Sin, exact::Sin); }
-double CosAfterFastStage(double x) { return AfterQuickStage(x, accurate::Cos, exact::Cos); }
-double TanAfterFastStage(double x) { return AfterQuickStage(x, accurate::Tan, exact::Tan); }
+double SinAfterFastStage(double x) { return AfterFirstStage(x, accurate::Sin, exact::Sin); }
+double CosAfterFastStage(double x) { return AfterFirstStage(x, accurate::Cos, exact::Cos); }
+double TanAfterFastStage(double x) { return AfterFirstStage(x, accurate::Tan, exact::Tan); }
 
 double SinBeyondFastStage(double x) {
     // NaN stays NaN (without a flag: nothing below compares it); an infinity gives NaN, flagged

@@ -1,0 +1,21 @@
+#!/bin/sh
+# The build with fused multiply-adds defines no function that the portable code could share: an
+# inline function or template instantiation emitted there without the build's namespace would be
+# one copy among the program's, which the linker may pick for the portable callers too, and a
+# processor without AVX would then meet an instruction that it lacks.
+#   fma_build_symbols.sh NM OBJECT...
+nm=$1
+shift
+for object in "$@"; do
+  case $object in *FmaBuild.cpp.o*) ;; *) continue ;; esac
+  shared=$("$nm" -C "$object" | awk '$2 ~ /^[WVTtiu]$/' | grep -v '::fma::' | awk '$2 !~ /^[uV]$/')
+  if [ -n "$shared" ]; then
+    echo "functions outside the fma build's namespace in $object:" >&2
+    echo "$shared" >&2
+    exit 1
+  fi
+  echo "$object: every function in the fma build's namespace"
+  exit 0
+done
+echo "no object of FmaBuild.cpp among the core's" >&2
+exit 1
