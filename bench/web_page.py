@@ -13,7 +13,13 @@ a browser of its own (the worker at work), against the bytes of the site's files
 
     web_page.py SITE SERVE ROUNDS [EARLIER_SITE]    prints the medians and the ratios; with
     EARLIER_SITE, another build of the site (an earlier version) takes its turns in the same rounds
+
+WEB_PAGE_NETWORK="LATENCY_MS,KBIT_S" has Chromium hold each request back that long and take the
+bodies at that rate (its network emulation; "150,1600" is the usual "fast 3G"), for the page and
+the floor alike, the files sent in gzip as hosts send them; only the page's loads of the first
+part, not the first visit of the last.
 """
+import os
 import pathlib
 import re
 import shutil
@@ -28,6 +34,7 @@ from browser import Server, chromium  # noqa: E402  (the tests' helpers, found a
 
 site, serve, rounds = pathlib.Path(sys.argv[1]), sys.argv[2], int(sys.argv[3])
 earlier = pathlib.Path(sys.argv[4]) if len(sys.argv) > 4 else None
+network = os.environ.get("WEB_PAGE_NETWORK")
 work = pathlib.Path(tempfile.mkdtemp())
 shutil.copytree(site, work / "site")
 pages = ["index.html", "floor.html"]
@@ -44,11 +51,15 @@ assert scripts == 1 and ".wasm" not in floor and "start." not in floor
 (work / "site" / "floor.html").write_text(floor)
 shutil.copy(pathlib.Path(__file__).resolve().parent / "floor" / "page.mjs", work / "site" / "floor.mjs")
 
-server = Server(serve, work / "site")
+server = Server(serve, work / "site", compress=bool(network))
 address = server.address
 driver = chromium("en-US")
 driver.execute_cdp_cmd("Network.enable", {})
 driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": True})
+if network:
+    latency, kbits = (float(x) for x in network.split(","))
+    driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
+        "offline": False, "latency": latency, "downloadThroughput": kbits * 125, "uploadThroughput": kbits * 125})
 
 # Run in each page before its own scripts: the typist and the watch. Once a frame with the box has
 # been drawn, the typist tries, in each frame and whenever the box gets a listener of keys (a
