@@ -14,6 +14,10 @@ a browser of its own (the worker at work), against the bytes of the site's files
     web_page.py SITE SERVE ROUNDS [EARLIER_SITE]    prints the medians and the ratios; with
     EARLIER_SITE, another build of the site (an earlier version) takes its turns in the same rounds
 
+WEB_PAGE_FIREFOX_TOOLS=TOOLS (the web tests' npm tools, with puppeteer-core) measures the calculation
+typed at once in Firefox ESR too, through its WebDriver BiDi, with no service worker at all (Firefox
+has no switch that bypasses one) and, cold, its HTTP cache switched off for each load.
+
 WEB_PAGE_NETWORK="LATENCY_MS,KBIT_S" has Chromium hold each request back that long and take the
 bodies at that rate (its network emulation; "150,1600" is the usual "fast 3G"), for the page and
 the floor alike, the files sent in gzip as hosts send them; only the page's loads of the first
@@ -30,11 +34,12 @@ import tempfile
 from selenium.webdriver.support.ui import WebDriverWait
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "tests" / "web"))
-from browser import Server, chromium  # noqa: E402  (the tests' helpers, found above)
+from browser import FirefoxPage, Server, chromium  # noqa: E402  (the tests' helpers, found above)
 
 site, serve, rounds = pathlib.Path(sys.argv[1]), sys.argv[2], int(sys.argv[3])
 earlier = pathlib.Path(sys.argv[4]) if len(sys.argv) > 4 else None
 network = os.environ.get("WEB_PAGE_NETWORK")
+firefox_tools = os.environ.get("WEB_PAGE_FIREFOX_TOOLS")
 work = pathlib.Path(tempfile.mkdtemp())
 shutil.copytree(site, work / "site")
 pages = ["index.html", "floor.html"]
@@ -114,18 +119,29 @@ TIMES = """
     return [probe.typed, probe.written, probe.shown, paint.startTime];"""
 
 
+LOADED = ("return window.tarvikProbe.shown !== null && document.body.dataset.ready === 'true' && "
+          "document.readyState === 'complete' && performance.getEntriesByName('first-contentful-paint').length > 0")
+
+
 def load(name, cold):
     if cold:
         driver.execute_cdp_cmd("Network.clearBrowserCache", {})
     driver.get("about:blank")
     driver.get(address + name)
-    WebDriverWait(driver, 20).until(lambda d: d.execute_script(
-        "return window.tarvikProbe.shown !== null && document.body.dataset.ready === 'true' && "
-        "document.readyState === 'complete' && performance.getEntriesByName('first-contentful-paint').length > 0"))
+    WebDriverWait(driver, 20).until(lambda d: d.execute_script(LOADED))
     return driver.execute_script(TIMES)
 
 
-try:
+def firefox_load(name, cold):
+    # Cold: Firefox's HTTP cache switched off for the load (puppeteer's setCacheEnabled).
+    firefox.cache(not cold)
+    firefox.goto("about:blank")
+    firefox.goto(address + name)
+    firefox.wait(LOADED)
+    return firefox.script(TIMES)
+
+
+def typed_at_once(engine, load):
     times = {}
     for cache in ("cold", "warm"):
         for name in pages:
@@ -145,10 +161,14 @@ try:
             if name == "floor.html":
                 continue
             page = medians[name]
-            print(f"{cache} cache, a calculation typed at once, median of {rounds}, {name}: shown at {page[2]:.1f} "
-                  f"ms, floor {floor[2]:.1f} ms, ratio {page[2] / floor[2]:.3f}; typed at {page[0]:.1f} / "
+            print(f"{engine}, {cache} cache, a calculation typed at once, median of {rounds}, {name}: shown at "
+                  f"{page[2]:.1f} ms, floor {floor[2]:.1f} ms, ratio {page[2] / floor[2]:.3f}; typed at {page[0]:.1f} / "
                   f"{floor[0]:.1f} ms, results written at {page[1]:.1f} / {floor[1]:.1f} ms (ratio "
-                  f"{page[1] / floor[1]:.3f}), first contentful paint {page[3]:.1f} / {floor[3]:.1f} ms")
+                  f"{page[1] / floor[1]:.3f}), first contentful paint {page[3]:.1f} / {floor[3]:.1f} ms", flush=True)
+
+
+try:
+    typed_at_once("Chromium", load)
 
     load("index.html", cold=False)
     clicks = []
@@ -183,6 +203,13 @@ try:
         visitor.quit()
     print(f"first visit, until the worker controls the page: {statistics.median(sent):.0f} bytes sent (most "
           f"{max(sent)}) for a site of {files} bytes, ratio {statistics.median(sent) / files:.3f} (median of {rounds})")
+    if firefox_tools:
+        firefox = FirefoxPage("en-US", tools=firefox_tools, service_workers=False)
+        try:
+            firefox.preload(PROBE)
+            typed_at_once("Firefox", firefox_load)
+        finally:
+            firefox.quit()
 finally:
     driver.quit()
     server.stop()

@@ -278,8 +278,10 @@ class FirefoxPage(Page):
     """Firefox ESR through firefox.mjs, a command a line."""
     engine = "firefox"
 
-    def __init__(self, language, width=1024, height=900, dark=False, wasm=True, tools=None, node="node"):
-        settings = {"language": language, "width": width, "height": height, "dark": dark, "wasm": wasm}
+    def __init__(self, language, width=1024, height=900, dark=False, wasm=True, tools=None, node="node",
+                 service_workers=True):
+        settings = {"language": language, "width": width, "height": height, "dark": dark, "wasm": wasm,
+                    "serviceWorkers": service_workers}
         self.process = subprocess.Popen([node, str(HERE / "firefox.mjs"), str(tools), json.dumps(settings)],
                                         stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
                                         env={**os.environ, "PUPPETEER_SKIP_DOWNLOAD": "1"})
@@ -321,6 +323,14 @@ class FirefoxPage(Page):
 
     def console_errors(self):
         return self.command("errors")
+
+    def preload(self, source):
+        """Runs source in each document before the document's own scripts (the benchmark's)."""
+        self.command("preload", source=source)
+
+    def cache(self, enabled):
+        """The HTTP cache on or off for the loads that follow (the benchmark's cold loads)."""
+        self.command("cache", enabled=enabled)
 
     def screenshot(self, path):
         self.command("screenshot", path=str(path))
