@@ -230,7 +230,9 @@ if ('serviceWorker' in navigator && location.protocol.startsWith('http')) {
     if (controlled) location.reload();
   });
   const register = () => navigator.serviceWorker.register('sw.js').catch(() => {});
-  const whenIdle = () => (globalThis.requestIdleCallback ? requestIdleCallback(register, { timeout: 1000 }) : setTimeout(register, 0));
+  const whenIdle = () => (globalThis.requestIdleCallback
+    ? requestIdleCallback(register, { timeout: 1000 })
+    : setTimeout(register, 0));
   if (document.readyState === 'complete') whenIdle();
   else addEventListener('load', whenIdle, { once: true });
 }
