@@ -37,19 +37,21 @@ const named = (name, contents) => {
 // each import a read of those exports. The site's browser fetches one file for all of them, and a
 // page opened from disk may load no module from a file beside it.
 const modules = [
+  ['start.mjs', text(source, 'start.mjs')],
   ['numbers.mjs', text(source, 'numbers.mjs')],
   ['texts.mjs', text(source, 'texts.mjs')],
   ['tarvik-core.mjs', text(library, 'tarvik-core.mjs')],
   ['library.mjs', text(library, 'library.mjs')],
   ['app.mjs', text(source, 'app.mjs')],
 ];
+const namingWasm = (code, wasmFile) => code.replace(/^const WASM_FILE = 'tarvik-core\.wasm';$/gmu,
+  () => `const WASM_FILE = ${JSON.stringify(wasmFile)};`);
 const moduleVariable = (name) => `module_${name.replace(/\W/gu, '_')}`;
 function joined(wasmFile) {
   let bundle = '';
   for (const [name, original] of modules) {
     const exported = [];
-    const code = original
-      .replace(/^const WASM_FILE = 'tarvik-core\.wasm';$/gmu, () => `const WASM_FILE = ${JSON.stringify(wasmFile)};`)
+    const code = namingWasm(original, wasmFile)
       .replace(/^import \{([^}]*)\} from '\.\/([^']+)';$/gmu,
         (_, names, from) => `const {${names}} = ${moduleVariable(from)};`)
       .replace(/^import (\w+) from '\.\/([^']+)';$/gmu, (_, local, from) => `const ${local} = ${moduleVariable(from)}.default;`)
@@ -71,6 +73,12 @@ files.set(wasmName, wasm);
 const style = read(source, 'tarvik.css');
 const styleName = named('tarvik.css', style);
 files.set(styleName, style);
+// The start of the compilation also as a file of its own, which the page runs as soon as it
+// arrives (the bundle begins with the same and takes its promise).
+const start = Buffer.from(namingWasm(text(source, 'start.mjs'), wasmName));
+if (!start.includes(wasmName)) throw new Error('start.mjs names no tarvik-core.wasm');
+const startName = named('start.mjs', start);
+files.set(startName, start);
 const bundle = Buffer.from(joined(wasmName));
 const bundleName = named('app.mjs', bundle);
 files.set(bundleName, bundle);
@@ -95,6 +103,7 @@ files.set('index.html', replaced(page, [
   [/href="tarvik\.css"/u, `href="${styleName}"`],
   [/href="app\.mjs"/u, `href="${bundleName}"`],
   [/src="app\.mjs"/u, `src="${bundleName}"`],
+  [/src="start\.mjs"/u, `src="${startName}"`],
   [/href="tarvik-core\.wasm"/u, `href="${wasmName}"`],
   [/href="icon-32\.png"/u, `href="${iconNames[32]}"`],
   [/href="icon-192\.png"/u, `href="${iconNames[192]}"`],
@@ -138,6 +147,7 @@ writeFileSync(singleFile, replaced(page, [
   [/<link rel="manifest"[^>]*>\n/u, ''],
   [/<link rel="apple-touch-icon"[^>]*>\n/u, ''],
   [/(?:<link rel="(?:modulepreload|preload)"[^>]*>\n)+/u, ''],
+  [/<script type="module" async src="start\.mjs"><\/script>\n/u, ''],
   [/href="icon-32\.png"/u, `href="${icon}"`],
   [/<link rel="stylesheet" href="tarvik\.css">/u, `<style>${css}</style>`],
   [/<script type="module" src="app\.mjs"><\/script>/u, `<script type="module">${inline}</script>`],

@@ -11,10 +11,16 @@ that a browser insists on for modules (.mjs), WebAssembly (.wasm) and the manife
         static hosts), --redirect index one for .../ with a redirect to .../index.html.
         --log appends a line to FILE for each response: its path, status and the length of
         its body in bytes ("/app.0123abcd.mjs 200 48272"), written before the response is
-        sent, so that a client that has it finds its line there.
+        sent, so that a client that has it finds its line there. --gzip sends each file
+        compressed (Content-Encoding: gzip) to a browser that takes that, as most static hosts
+        do.
 """
+import email.utils
 import functools
+import gzip
 import http.server
+import io
+import os
 import sys
 import threading
 import urllib.parse
@@ -38,6 +44,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     redirect = None
     log = None
     log_lock = threading.Lock()
+    compress = False
+    compressed = {}  # (path, modification time): the gzip body, made once for every request
 
     def send_head(self):
         parts = urllib.parse.urlsplit(self.path)
@@ -47,12 +55,45 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         elif self.redirect == "index" and parts.path.endswith("/"):
             location = parts.path + "index.html"
         if location is None:
+            if self.compress and "gzip" in self.headers.get("Accept-Encoding", ""):
+                path = self.translate_path(self.path)
+                if parts.path.endswith("/") and os.path.isdir(path):
+                    path = os.path.join(path, "index.html")
+                if os.path.isfile(path):
+                    return self.send_compressed(path)
             return super().send_head()
         self.send_response(301)
         self.send_header("Location", urllib.parse.urlunsplit(("", "", location, parts.query, "")))
         self.send_header("Content-Length", "0")
         self.end_headers()
         return None
+
+    def send_compressed(self, path):
+        """The file's body in gzip, or 304 where the browser's copy is as new (as the plain
+        files are answered)."""
+        modified = int(os.stat(path).st_mtime)
+        since = self.headers.get("If-Modified-Since")
+        if since:
+            try:
+                if modified <= email.utils.parsedate_to_datetime(since).timestamp():
+                    self.send_response(304)
+                    self.end_headers()
+                    return None
+            except (TypeError, ValueError):
+                pass
+        key = (path, modified)
+        if key not in self.compressed:
+            with open(path, "rb") as file:
+                self.compressed[key] = gzip.compress(file.read(), 6)
+        body = self.compressed[key]
+        self.send_response(200)
+        self.send_header("Content-Type", self.guess_type(path))
+        self.send_header("Content-Encoding", "gzip")
+        self.send_header("Vary", "Accept-Encoding")
+        self.send_header("Content-Length", str(len(body)))
+        self.send_header("Last-Modified", self.date_time_string(modified))
+        self.end_headers()
+        return io.BytesIO(body)
 
     def end_headers(self):
         # Each load asks the server again; the service worker, not the browser's cache, keeps
@@ -102,6 +143,9 @@ def main():
         at = arguments.index("--log")
         Handler.log = arguments[at + 1]
         del arguments[at:at + 2]
+    if "--gzip" in arguments:
+        Handler.compress = True
+        arguments.remove("--gzip")
     if len(arguments) not in (1, 2):
         sys.exit(__doc__)
     port = int(arguments[1]) if len(arguments) == 2 else 0

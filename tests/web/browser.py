@@ -24,10 +24,12 @@ class Server:
     """A folder served by SERVE (web/serve.py) on a free port of 127.0.0.1; with max_age, as a static
     host serves, letting browsers keep each file that long; with redirect "clean", as most static
     hosts serve, redirecting .../index.html to .../, with "index" .../ to .../index.html; with log,
-    appending each body's path and length to that file."""
+    appending each body's path and length to that file; with compress, each file in gzip."""
 
-    def __init__(self, serve, folder, max_age=None, policy=None, redirect=None, log=None):
+    def __init__(self, serve, folder, max_age=None, policy=None, redirect=None, log=None, compress=False):
         command = [sys.executable, str(serve), str(folder)]
+        if compress:
+            command.append("--gzip")
         if max_age is not None:
             command += ["--max-age", str(max_age)]
         if policy is not None:
@@ -276,8 +278,10 @@ class FirefoxPage(Page):
     """Firefox ESR through firefox.mjs, a command a line."""
     engine = "firefox"
 
-    def __init__(self, language, width=1024, height=900, dark=False, wasm=True, tools=None, node="node"):
-        settings = {"language": language, "width": width, "height": height, "dark": dark, "wasm": wasm}
+    def __init__(self, language, width=1024, height=900, dark=False, wasm=True, tools=None, node="node",
+                 service_workers=True):
+        settings = {"language": language, "width": width, "height": height, "dark": dark, "wasm": wasm,
+                    "serviceWorkers": service_workers}
         self.process = subprocess.Popen([node, str(HERE / "firefox.mjs"), str(tools), json.dumps(settings)],
                                         stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
                                         env={**os.environ, "PUPPETEER_SKIP_DOWNLOAD": "1"})
@@ -319,6 +323,14 @@ class FirefoxPage(Page):
 
     def console_errors(self):
         return self.command("errors")
+
+    def preload(self, source):
+        """Runs source in each document before the document's own scripts (the benchmark's)."""
+        self.command("preload", source=source)
+
+    def cache(self, enabled):
+        """The HTTP cache on or off for the loads that follow (the benchmark's cold loads)."""
+        self.command("cache", enabled=enabled)
 
     def screenshot(self, path):
         self.command("screenshot", path=str(path))

@@ -3,7 +3,7 @@
 // answer a line on standard output (browser.py's FirefoxPage speaks it).
 //   node firefox.mjs TOOLS SETTINGS_JSON
 // SETTINGS: language (navigator.language), width, height, dark (the dark scheme), wasm (false:
-// WebAssembly switched off).
+// WebAssembly switched off), serviceWorkers (false: none registered, for the benchmark).
 import { createRequire } from 'node:module';
 import { createInterface } from 'node:readline';
 import { resolve } from 'node:path';
@@ -21,6 +21,7 @@ const prefs = {
   'ui.useOverlayScrollbars': 1,
 };
 if (settings.wasm === false) prefs['javascript.options.wasm'] = false;
+if (settings.serviceWorkers === false) prefs['dom.serviceWorkers.enabled'] = false;
 const browser = await puppeteer.launch({
   browser: 'firefox',
   executablePath: '/usr/bin/firefox-esr',
@@ -74,6 +75,9 @@ const commands = {
   viewport: ({ width, height, scale }) =>
     page.setViewport({ width, height, deviceScaleFactor: scale ?? 1 }).then(() => null),
   errors: () => errors.splice(0),
+  // For the benchmark: a script run in each document before its own, and the HTTP cache on or off.
+  preload: ({ source }) => page.evaluateOnNewDocument(source).then(() => null),
+  cache: ({ enabled }) => page.setCacheEnabled(enabled).then(() => null),
   screenshot: ({ path }) => page.screenshot({ path, fullPage: true }).then(() => null),
 };
 

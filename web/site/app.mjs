@@ -1,19 +1,40 @@
 // The calculator page: the window's controls and behaviour in a browser. The numbers follow the
 // browser's language (navigator.language) as the window's follow the system's regional settings;
 // the captions follow the language options, English until one is chosen.
+import { compiled, compiling } from './start.mjs';
 import createTarvikCore from './tarvik-core.mjs';
 import { wrap, CalculationError } from './library.mjs';
 import { LocaleNumbers } from './numbers.mjs';
 import { CAPTIONS, UNIT_TIPS, NOT_A_LATITUDE, CALCULATION_FAILED, UNAVAILABLE, OK, ENGLISH, GERMAN } from './texts.mjs';
 
-// The computation's module first, so that it compiles while the rest starts up: the single-file
-// page brings the module's bytes along; the site's page fetches the file (which the page's head
-// has asked for already), named by the build after its contents, and compiles it as it arrives.
-const WASM_FILE = 'tarvik-core.wasm';
-const moduleBytes = globalThis.tarvikModuleBytes;
-const loading = Promise.resolve()
-  .then(() => createTarvikCore(moduleBytes ? { wasmBinary: moduleBytes } : { locateFile: (path, prefix) => prefix + WASM_FILE }))
-  .then(wrap);
+// The computation: its module compiled (started by start.mjs, most often before this script ran),
+// then instantiated through the loader, which takes the compiled module in place of fetching the
+// file itself. Where the compilation has ended already, the module is instantiated at once (the
+// main thread may instantiate a compiled module), so that the computation is ready as this script
+// ends; else, or where the browser refuses that, once it ends. A failure of either step is the
+// promise's rejection.
+function instantiated(module) {
+  return new Promise((resolve, reject) => {
+    createTarvikCore({
+      instantiateWasm(imports, receive) {
+        let instance = null;
+        try {
+          instance = new WebAssembly.Instance(module, imports);
+        } catch (error) {
+          if (!(error instanceof RangeError)) {
+            reject(error);
+            return {};
+          }
+        }
+        if (instance) receive(instance, module);
+        else WebAssembly.instantiate(module, imports).then((later) => receive(later, module), reject);
+        return {};
+      },
+    }).then(resolve, reject);
+  });
+}
+const compiledModule = compiled();
+const loading = (compiledModule ? instantiated(compiledModule) : compiling().then(instantiated)).then(wrap);
 
 const element = (id) => document.getElementById(id);
 const numbers = LocaleNumbers.forLanguage(navigator.language);
@@ -200,10 +221,18 @@ loading.then((library) => {
 // opened: its worker stores every file of it (the page and the manifest from the network, the files
 // named after their contents from the browser's cache where it has them) and takes over, and the
 // page, shown by the version before, loads again once, now all of it the new version's.
+// The worker is registered once the page has loaded and the browser is idle: its installation
+// fetches and stores every file of the site, work that the page's first calculation need not wait
+// behind.
 if ('serviceWorker' in navigator && location.protocol.startsWith('http')) {
   const controlled = navigator.serviceWorker.controller !== null;
   navigator.serviceWorker.addEventListener('controllerchange', () => {
     if (controlled) location.reload();
   });
-  navigator.serviceWorker.register('sw.js').catch(() => {});
+  const register = () => navigator.serviceWorker.register('sw.js').catch(() => {});
+  const whenIdle = () => (globalThis.requestIdleCallback
+    ? requestIdleCallback(register, { timeout: 1000 })
+    : setTimeout(register, 0));
+  if (document.readyState === 'complete') whenIdle();
+  else addEventListener('load', whenIdle, { once: true });
 }
