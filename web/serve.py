@@ -3,6 +3,7 @@
 that a browser insists on for modules (.mjs), WebAssembly (.wasm) and the manifest.
 
     serve.py FOLDER [PORT] [--max-age SECONDS] [--csp POLICY] [--redirect clean|index] [--log FILE]
+             [--gzip] [--wasm-type TYPE]
         prints the address, then serves until stopped; PORT 0 (the default) takes a free one.
         Each load asks the server again (no-cache), or with --max-age, as most static hosts
         serve, browsers may keep each file that long without asking. --csp sends a
@@ -13,7 +14,8 @@ that a browser insists on for modules (.mjs), WebAssembly (.wasm) and the manife
         its body in bytes ("/app.0123abcd.mjs 200 48272"), written before the response is
         sent, so that a client that has it finds its line there. --gzip sends each file
         compressed (Content-Encoding: gzip) to a browser that takes that, as most static hosts
-        do.
+        do. --wasm-type sends .wasm files under another media type, as a host that does not
+        know WebAssembly's does (application/octet-stream).
 """
 import email.utils
 import functools
@@ -142,6 +144,10 @@ def main():
     if "--log" in arguments:
         at = arguments.index("--log")
         Handler.log = arguments[at + 1]
+        del arguments[at:at + 2]
+    if "--wasm-type" in arguments:
+        at = arguments.index("--wasm-type")
+        Handler.extensions_map = {**Handler.extensions_map, ".wasm": arguments[at + 1]}
         del arguments[at:at + 2]
     if "--gzip" in arguments:
         Handler.compress = True

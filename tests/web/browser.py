@@ -24,10 +24,14 @@ class Server:
     """A folder served by SERVE (web/serve.py) on a free port of 127.0.0.1; with max_age, as a static
     host serves, letting browsers keep each file that long; with redirect "clean", as most static
     hosts serve, redirecting .../index.html to .../, with "index" .../ to .../index.html; with log,
-    appending each body's path and length to that file; with compress, each file in gzip."""
+    appending each body's path and length to that file; with compress, each file in gzip; with
+    wasm_type, the WebAssembly module under that media type."""
 
-    def __init__(self, serve, folder, max_age=None, policy=None, redirect=None, log=None, compress=False):
+    def __init__(self, serve, folder, max_age=None, policy=None, redirect=None, log=None, compress=False,
+                 wasm_type=None):
         command = [sys.executable, str(serve), str(folder)]
+        if wasm_type is not None:
+            command += ["--wasm-type", wasm_type]
         if compress:
             command.append("--gzip")
         if max_age is not None:

@@ -360,6 +360,15 @@ class EnglishSettings(PageTest):
                         self.assertEqual((self.value("lblPsi"), self.value("lblZ")),
                                          ("52.3145300315623", "201950198275512"))
 
+    def test_the_page_from_a_host_that_does_not_know_webassembly(self):
+        # A host that sends the module as plain bytes (application/octet-stream) leaves the
+        # browser no streaming compilation; the page compiles the bytes instead and calculates.
+        host = Server(SERVE, SITE, wasm_type="application/octet-stream")
+        self.addCleanup(host.stop)
+        self.open(host.address)
+        self.type_into_box("52.5" + Keys.ENTER)
+        self.assertEqual((self.value("lblPsi"), self.value("lblZ")), ("52.3145300315623", "201950198275512"))
+
     def test_installable(self):
         self.open()
         manifest = self.page.async_script(
