@@ -4,12 +4,14 @@
 #include <iterator>
 #include <string>
 
+#include "core/crmath/Bits.h"
+
 namespace tarvik::cli {
 
 // A 128-bit integer, GCC's and Clang's extension of the language, for exact decimal arithmetic
 // with more digits than 64 bits hold.
 __extension__ typedef __int128 WideInteger;
-__extension__ typedef unsigned __int128 UnsignedWideInteger;
+using UnsignedWideInteger = crmath::UInt128;
 
 // Appends the decimal digits of a whole number, with a minus sign before a negative one (the
 // standard library writes no 128-bit integers).
