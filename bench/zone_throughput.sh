@@ -11,6 +11,10 @@
 #   zone_throughput.sh TARVIK_ZONE ZONE_BARE_LOOP [ROUNDS [EARLIER_TARVIK_ZONE]]
 set -euo pipefail
 zone=$1 bare=$2 rounds=${3:-11} earlier=${4:-}
+# A run's failure inside the timing's command substitution would go unnoticed, and its time count.
+for program in "$zone" "$bare" ${earlier:+"$earlier"}; do
+  [ -x "$program" ] || { echo "zone_throughput.sh: $program is no program" >&2; exit 2; }
+done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
