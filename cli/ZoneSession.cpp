@@ -1,5 +1,6 @@
 #include "cli/ZoneSession.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -405,6 +406,23 @@ void ZoneSession::Row(double phi, const Place& where, std::string_view text) {
 }
 
 void ZoneSession::WriteRow(double phi, std::string_view text, const ZoneResult& result, const ZoneValue* xi) {
+    if (xi == nullptr && !settings_.column && !quoteNumbers_ && numbers_.ResultDigits() == 0 && numbers_.Writes()) {
+        // The common line, phi, psi and z, made whole side by side and added to the output in
+        // one piece, as Given and the texts below would write it.
+        const std::string_view own = numbers_.OwnText(text);
+        if (own.size() <= NumberText::kLongestText) {
+            constexpr std::string_view kEnd = OutputBuffer::kLineEndText;
+            char line[3 * NumberText::kLongestText + 2 + kEnd.size()];
+            char* end = own.empty() ? numbers_.Write(phi, line) : std::copy(own.begin(), own.end(), line);
+            *end++ = delimiter_;
+            end = numbers_.Write(result.psiDegrees, end);
+            *end++ = delimiter_;
+            end = numbers_.Write(result.z, end);
+            end = std::copy(kEnd.begin(), kEnd.end(), end);
+            out_.AppendLine({line, static_cast<std::size_t>(end - line)});
+            return;
+        }
+    }
     std::string& out = out_.Text();
     if (settings_.column) {
         out.append(text);
