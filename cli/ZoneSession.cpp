@@ -406,7 +406,9 @@ void ZoneSession::Row(double phi, const Place& where, std::string_view text) {
 }
 
 void ZoneSession::WriteRow(double phi, std::string_view text, const ZoneResult& result, const ZoneValue* xi) {
-    if (xi == nullptr && !settings_.column && !quoteNumbers_ && numbers_.ResultDigits() == 0 && numbers_.Writes()) {
+    const bool texts = numbers_.ResultDigits() > 0;
+    if (xi == nullptr && !settings_.column && !quoteNumbers_ && numbers_.Writes() &&
+        (!texts || (NumberText::Writes(result.psiText) && NumberText::Writes(result.zText)))) {
         // The common line, phi, psi and z, made whole side by side and added to the output in
         // one piece, as Given and the texts below would write it.
         const std::string_view own = numbers_.OwnText(text);
@@ -415,9 +417,9 @@ void ZoneSession::WriteRow(double phi, std::string_view text, const ZoneResult& 
             char line[3 * NumberText::kLongestText + 2 + kEnd.size()];
             char* end = own.empty() ? numbers_.Write(phi, line) : std::copy(own.begin(), own.end(), line);
             *end++ = delimiter_;
-            end = numbers_.Write(result.psiDegrees, end);
+            end = texts ? numbers_.Write(result.psiText, end) : numbers_.Write(result.psiDegrees, end);
             *end++ = delimiter_;
-            end = numbers_.Write(result.z, end);
+            end = texts ? numbers_.Write(result.zText, end) : numbers_.Write(result.z, end);
             end = std::copy(kEnd.begin(), kEnd.end(), end);
             out_.AppendLine({line, static_cast<std::size_t>(end - line)});
             return;
@@ -430,7 +432,7 @@ void ZoneSession::WriteRow(double phi, std::string_view text, const ZoneResult& 
         Given(phi, text, out);
     }
     out += delimiter_;
-    if (numbers_.ResultDigits() > 0) {
+    if (texts) {
         Number(result.psiText, out);
         out += delimiter_;
         Number(result.zText, out);
