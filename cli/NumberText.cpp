@@ -209,6 +209,11 @@ void NumberText::Append(const DecimalDigits& value, std::string& out) const {
     AppendLocalized(text, GeneralLayout(value.negative, digits.data(), static_cast<int>(digits.size()), value.exponent, digits_, text), out);
 }
 
+char* NumberText::Write(const DecimalDigits& value, char* text) const {
+    const std::string& digits = value.digits;
+    return Localized(text, GeneralLayout(value.negative, digits.data(), static_cast<int>(digits.size()), value.exponent, digits_, text));
+}
+
 std::string_view NumberText::OwnText(std::string_view text) const {
     if (!fullStop_ || digits_ > kExactDigits) return {};
     const char* p = text.data();

@@ -43,6 +43,11 @@ public:
     char* Write(double value, char* text) const;
     // Appends the text of a number rounded to this text's digits (the computation's result).
     void Append(const DecimalDigits& value, std::string& out) const;
+    // Whether Write takes value: one of at most 17 digits, as every result rounded to 1 to 15 is.
+    static bool Writes(const DecimalDigits& value) { return value.digits.size() <= kMostDigits; }
+    // Writes the same text from text on, which has room for kLongestText characters, where
+    // Writes() and Writes(value); returns its end.
+    char* Write(const DecimalDigits& value, char* text) const;
 
     // The text that Append writes for the double that text denotes, where text holds it already,
     // so that a latitude can be echoed rather than written anew: text itself ("52.5", "-0.001",

@@ -7,8 +7,12 @@ OutputBuffer::OutputBuffer(int descriptor, bool eachLine) : descriptor_(descript
 }
 
 void OutputBuffer::EndLine() {
-    static constexpr std::string_view kEnd = kLineEnd;
-    text_ += kEnd;
+    text_ += kLineEndText;
+    if (eachLine_ || text_.size() >= kPiece) Flush();
+}
+
+void OutputBuffer::AppendLine(std::string_view line) {
+    text_.append(line);
     if (eachLine_ || text_.size() >= kPiece) Flush();
 }
 

@@ -28,6 +28,13 @@ public:
     // Ends the line, and writes what has gathered once it is large, or at once with eachLine.
     void EndLine();
 
+    // The line end's bytes, for a line made whole elsewhere and added with AppendLine.
+    static constexpr std::string_view kLineEndText = kLineEnd;
+
+    // Appends a whole line, its end (kLineEndText) included, in one piece: the same as appending
+    // it to Text() without its end and calling EndLine, with one copy where that makes two.
+    void AppendLine(std::string_view line);
+
     // Writes everything gathered so far.
     void Flush();
 

@@ -60,6 +60,11 @@ std::size_t Utf8Text::FirstNonUtf8(std::string_view text) {
                 i += sizeof eight;
                 continue;
             }
+        } else if (text.size() >= sizeof eight) {
+            // Fewer than eight bytes left: the text's last eight, some of them checked already,
+            // hold them all, so that a short line's end takes one step rather than one a byte.
+            std::memcpy(&eight, text.data() + text.size() - sizeof eight, sizeof eight);
+            if ((eight & kTopBits) == 0) return std::string_view::npos;
         }
         if (static_cast<unsigned char>(text[i]) < 0x80) {
             ++i;

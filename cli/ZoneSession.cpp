@@ -1,5 +1,6 @@
 #include "cli/ZoneSession.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -404,7 +405,35 @@ void ZoneSession::Row(double phi, const Place& where, std::string_view text) {
     }
 }
 
+// The common line, phi, psi and z (their doubles' texts or their rounded ones), made whole side by
+// side and added to the output in one piece, as Given and WriteRow's texts write it one by one;
+// false, with nothing written, where the latitude's own text is longer than a number's room.
+template <typename Value>
+bool ZoneSession::WriteLine(double phi, std::string_view text, const Value& psi, const Value& z) {
+    const std::string_view own = numbers_.OwnText(text);
+    if (own.size() > NumberText::kLongestText) return false;
+    constexpr std::string_view kEnd = OutputBuffer::kLineEndText;
+    char line[3 * NumberText::kLongestText + 2 + kEnd.size()];
+    char* end = own.empty() ? numbers_.Write(phi, line) : std::copy(own.begin(), own.end(), line);
+    *end++ = delimiter_;
+    end = numbers_.Write(psi, end);
+    *end++ = delimiter_;
+    end = numbers_.Write(z, end);
+    end = std::copy(kEnd.begin(), kEnd.end(), end);
+    out_.AppendLine({line, static_cast<std::size_t>(end - line)});
+    return true;
+}
+
 void ZoneSession::WriteRow(double phi, std::string_view text, const ZoneResult& result, const ZoneValue* xi) {
+    const bool texts = numbers_.ResultDigits() > 0;
+    if (xi == nullptr && !settings_.column && !quoteNumbers_ && numbers_.Writes()) {
+        if (!texts) {
+            if (WriteLine(phi, text, result.psiDegrees, result.z)) return;
+        } else if (NumberText::Writes(result.psiText) && NumberText::Writes(result.zText) &&
+                   WriteLine(phi, text, result.psiText, result.zText)) {
+            return;
+        }
+    }
     std::string& out = out_.Text();
     if (settings_.column) {
         out.append(text);
@@ -412,7 +441,7 @@ void ZoneSession::WriteRow(double phi, std::string_view text, const ZoneResult& 
         Given(phi, text, out);
     }
     out += delimiter_;
-    if (numbers_.ResultDigits() > 0) {
+    if (texts) {
         Number(result.psiText, out);
         out += delimiter_;
         Number(result.zText, out);

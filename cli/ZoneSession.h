@@ -45,6 +45,10 @@ private:
     void Row(double phi, const Place& where, std::string_view text);
     // The line of a latitude's results; xi with --authalic.
     void WriteRow(double phi, std::string_view text, const ZoneResult& result, const ZoneValue* xi);
+    // The line of phi, psi and z in one piece, where the numbers' texts need no quotes (see
+    // WriteRow); false where it leaves the line to be written in parts.
+    template <typename Value>
+    bool WriteLine(double phi, std::string_view text, const Value& psi, const Value& z);
     void BandRow(double phi1, double phi2, const Place& where, std::string_view text, bool record);
     void InverseRow(double value, const Place& where, std::string_view text);
     void Result(const ZoneValue& value, std::string& out);

@@ -272,6 +272,31 @@ TEST(MessageText, ControlCodesAndOtherBytesAreEscaped) {
     EXPECT_EQ(Utf8Text::FirstNonUtf8("52\u00B0"), std::string::npos);
 }
 
+// The first byte that is not UTF-8 wherever it stands in a line of a latitude's length, where the
+// check takes eight bytes at once (at the line's start, in its middle and over its last bytes):
+// a Latin-1 degree sign alone and after a UTF-8 one, the UTF-8 sign itself, and two of the three
+// bytes of the euro sign, cut by a digit or by the line's end.
+TEST(Utf8Text, TheFirstByteThatIsNoUtf8AnywhereInAShortLine) {
+    const std::string degree = "\xC2\xB0";
+    for (std::size_t size = 1; size <= 24; ++size) {
+        EXPECT_EQ(Utf8Text::FirstNonUtf8(std::string(size, '5')), std::string::npos) << size << " bytes";
+        for (std::size_t at = 0; at < size; ++at) {
+            std::string text(size, '5');
+            text[at] = '\xB0';
+            EXPECT_EQ(Utf8Text::FirstNonUtf8(text), at) << size << " bytes, at " << at;
+            if (at >= 2) {
+                EXPECT_EQ(Utf8Text::FirstNonUtf8(degree + text.substr(2)), at) << size << " bytes, at " << at;
+            }
+            if (at + 1 < size) {
+                text.replace(at, 2, degree);
+                EXPECT_EQ(Utf8Text::FirstNonUtf8(text), std::string::npos) << size << " bytes, at " << at;
+                text.replace(at, 2, "\xE2\x82");
+                EXPECT_EQ(Utf8Text::FirstNonUtf8(text), at) << size << " bytes, at " << at;
+            }
+        }
+    }
+}
+
 // With 15 digits the texts are the window's: 15 significant digits, trailing zeros dropped, "E"
 // before an exponent of at least two digits.
 TEST(NumberText, FifteenDigitsAreTheWindowsTexts) {
