@@ -8,7 +8,10 @@ nm=$1
 shift
 for object in "$@"; do
   case $object in *FmaBuild.cpp.o*) ;; *) continue ;; esac
-  shared=$("$nm" -C "$object" | awk '$2 ~ /^[WVTtiu]$/' | grep -v '::fma::' | awk '$2 !~ /^[uV]$/')
+  # Weak definitions (W) are the ones the linker chooses among; a strong one outside the namespace
+  # (T) would at least clash at link time with the portable build's, and local ones (t: the
+  # sanitizers' constructors, for one) stay in the object.
+  shared=$("$nm" -C "$object" | awk '$2 == "W" || $2 == "T"' | grep -v '::fma::')
   if [ -n "$shared" ]; then
     echo "functions outside the fma build's namespace in $object:" >&2
     echo "$shared" >&2
