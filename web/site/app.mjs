@@ -26,8 +26,14 @@ function instantiated(module) {
             return {};
           }
         }
-        if (instance) receive(instance, module);
-        else WebAssembly.instantiate(module, imports).then((later) => receive(later, module), reject);
+        // Instantiated at once, the exports are the answer: newer loaders take what this returns
+        // as the module's exports (older ones ignore it), so that an empty object there would
+        // replace the exports that receive() has just set. Instantiated later, {} says so.
+        if (instance) {
+          receive(instance, module);
+          return instance.exports;
+        }
+        WebAssembly.instantiate(module, imports).then((later) => receive(later, module), reject);
         return {};
       },
     }).then(resolve, reject);
